@@ -1,0 +1,60 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace sl {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool quiet = false;
+    std::vector<std::string> lines;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+const char* prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void Log::write(LogLevel level, std::string_view message) {
+    LogState& s = state();
+    std::string line = prefix(level);
+    line.append(message);
+    std::lock_guard lock(s.mutex);
+    if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.file) {
+        std::fprintf(s.file, "%s\n", line.c_str());
+        std::fflush(s.file);
+    }
+    s.lines.push_back(std::move(line));
+}
+
+void Log::setFile(const std::string& path) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+
+void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+
+const std::vector<std::string>& Log::lines() { return state().lines; }
+
+void Log::clearLines() {
+    std::lock_guard lock(state().mutex);
+    state().lines.clear();
+}
+
+}  // namespace sl

@@ -1,0 +1,78 @@
+#include "engine/runtime/Engine.h"
+
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/SceneLoader.h"
+#include "engine/services/Analytics.h"
+
+namespace sl {
+
+Engine::Engine(const EngineOptions& options)
+    : options_(options),
+      resources_(options.contentRoot),
+      input_(std::make_unique<Input>()),
+      device_(std::make_unique<Device>()),
+      prefs_(Prefs::open(":memory:")),
+      analytics_(std::make_unique<Analytics>("")) {
+    if (!options_.dataDir.empty() && device_->setDataDir(options_.dataDir))
+        analytics_ = std::make_unique<Analytics>(device_->dataPath("analytics.jsonl"));
+    scene_ = std::make_unique<Scene>(*this);
+    loader_ = std::make_unique<SceneLoader>(*this);
+}
+
+Engine::~Engine() {
+    // Objects go first: their onDestroy may still reach systems and services.
+    loader_.reset();
+    scene_->clear();
+    systems_.clear();
+    scene_.reset();
+}
+
+void Engine::setPrefs(std::unique_ptr<Prefs> prefs) {
+    if (prefs) prefs_ = std::move(prefs);
+}
+
+bool Engine::quitRequested() const { return device_->quitRequested() || input_->quitRequested(); }
+
+void Engine::runPhysicsSteps() {
+    int steps = time_.takeStepsDue();
+    for (int i = 0; i < steps; ++i) {
+        time_.beginFixedStep();
+        scene_->runPendingStarts();
+        scene_->fixedUpdate();
+        float dt = time_.fixedDeltaTime();
+        for (auto& s : systems_) s.system->physicsStep(dt);
+        time_.endFixedStep();
+    }
+}
+
+// The frame order the game relies on, in one place.
+void Engine::frame(float unscaledDt, double realNow) {
+    time_.beginFrame(unscaledDt, realNow);
+
+    input_->beginFrame();
+    if (pollInput) pollInput(unscaledDt);
+    input_->update(unscaledDt);
+
+    scene_->runPendingStarts();
+    runPhysicsSteps();
+
+    scene_->runPendingStarts();
+    scene_->update();
+    scheduler_.run(time_);
+
+    for (auto& s : systems_) s.system->animate(time_.deltaTime());
+
+    scene_->runPendingStarts();
+    scene_->lateUpdate();
+
+    for (auto& s : systems_) s.system->render();
+
+    scene_->flushDestroys();
+    for (auto& s : systems_) s.system->endFrame();
+
+    loader_->switchIfDue();
+}
+
+}  // namespace sl
