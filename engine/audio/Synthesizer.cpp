@@ -75,8 +75,8 @@ void configureFilters(std::vector<FilterState>& filters, float cutoffScale, floa
 }
 
 // One copy of a layer: `freq` already includes unison detune and repeat jitter.
-void renderVoice(const SoundLayer& layer, float freq, float sweepScale, float gain, float seconds,
-                 float rate, SynthRandom& rng, float* out, size_t count) {
+void renderVoice(const SoundLayer& layer, float freq, float sweepScale, float cutoffScale,
+                 float gain, float seconds, float rate, SynthRandom& rng, float* out, size_t count) {
     Oscillator osc(layer.wave, layer.phase, layer.pulseWidth);
     std::vector<FilterState> filters;
     bool sweeping = false;
@@ -84,8 +84,6 @@ void renderVoice(const SoundLayer& layer, float freq, float sweepScale, float ga
         filters.push_back({&def, {}});
         sweeping = sweeping || def.sweep.active;
     }
-    // Filters follow the note on pitched instruments, so a transposed note keeps its tone.
-    const float cutoffScale = osc.isNoise() ? 1.0f : sweepScale;
     configureFilters(filters, cutoffScale, 0, rate);
     SweepDef sweep = layer.sweep;
     sweep.to *= sweepScale;
@@ -110,14 +108,15 @@ void renderVoice(const SoundLayer& layer, float freq, float sweepScale, float ga
 }
 
 // Every unison copy of one note or repeat copy.
-void renderUnison(const SoundLayer& layer, float freq, float sweepScale, float gain, float seconds,
-                  float rate, SynthRandom& rng, float* out, size_t count) {
+void renderUnison(const SoundLayer& layer, float freq, float sweepScale, float cutoffScale,
+                  float gain, float seconds, float rate, SynthRandom& rng, float* out, size_t count) {
     const int n = std::max(1, layer.unison);
     const float copyGain = gain / std::sqrt(float(n));
     for (int u = 0; u < n; ++u) {
         const float cents = n == 1 ? 0.0f : (float(u) / float(n - 1) - 0.5f) * layer.detune;
         const float ratio = std::exp2(cents / 1200.0f);
-        renderVoice(layer, freq * ratio, sweepScale * ratio, copyGain, seconds, rate, rng, out, count);
+        renderVoice(layer, freq * ratio, sweepScale * ratio, cutoffScale, copyGain, seconds, rate, rng,
+                    out, count);
     }
 }
 
@@ -168,7 +167,8 @@ std::vector<float> Synthesizer::render(const SoundPatch& patch) {
             if (first >= buf.size()) continue;
             const float seconds = layer.length >= 0 ? layer.length : renderSeconds - start;
             const size_t count = std::min(buf.size() - first, size_t(std::lround(seconds * rate)));
-            renderUnison(layer, layer.freq * pitch, pitch, gain, seconds, rate, rng,
+            // Grains shift their filters with their pitch, so a jittered copy keeps its tone.
+            renderUnison(layer, layer.freq * pitch, pitch, pitch, gain, seconds, rate, rng,
                          buf.data() + first, count);
         }
     }
@@ -189,7 +189,8 @@ void Synthesizer::renderNote(const SoundLayer& layer, float freqHz, float second
     const size_t count = size_t(std::lround(seconds * float(sampleRate)));
     out.assign(count, 0.0f);
     const float scale = layer.freq > 0 ? freqHz / layer.freq : 1.0f;
-    renderUnison(layer, freqHz, scale, layer.gain, seconds, float(sampleRate), rng, out.data(), count);
+    renderUnison(layer, freqHz, scale, 1.0f, layer.gain, seconds, float(sampleRate), rng, out.data(),
+                 count);
 }
 
 }  // namespace sl

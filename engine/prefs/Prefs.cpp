@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -71,9 +72,139 @@ void bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+enum class Outcome { Ok, Corrupt, Failed };
+using ValueMap = std::map<std::string, Prefs::Value, std::less<>>;
+
+Outcome failure(sqlite3* db, int rc, std::string& problem) {
+    problem = describe(db, rc);
+    return isCorruption(rc) ? Outcome::Corrupt : Outcome::Failed;
+}
+
+// Runs a query that yields one row and reads its first column as an int.
+Outcome queryInt(sqlite3* db, const char* sql, int& out, std::string& problem) {
+    Statement q(db, sql);
+    if (!q.prepared()) return failure(db, q.prepareCode(), problem);
+    const int rc = sqlite3_step(q.get());
+    if (rc != SQLITE_ROW) return failure(db, rc, problem);
+    out = sqlite3_column_int(q.get(), 0);
+    return Outcome::Ok;
+}
+
+// Reading the header and every page catches garbage, truncation and broken b-trees before
+// anything is trusted. The first read also rolls back a hot journal left by a killed save.
+Outcome checkIntegrity(sqlite3* db, std::string& problem) {
+    Statement check(db, "PRAGMA quick_check");
+    if (!check.prepared()) return failure(db, check.prepareCode(), problem);
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return failure(db, rc, problem);
+    std::string verdict = columnText(check.get(), 0);
+    if (verdict == "ok") return Outcome::Ok;
+    for (char& ch : verdict)
+        if (ch == '\n') ch = ' ';
+    problem = "integrity check failed: " + verdict;
+    return Outcome::Corrupt;
+}
+
+// An empty file gets the table; anything else must be exactly our table at our version.
+Outcome checkOrCreateSchema(sqlite3* db, std::string& problem) {
+    int version = 0;
+    int objects = 0;
+    Outcome outcome = queryInt(db, "PRAGMA user_version", version, problem);
+    if (outcome == Outcome::Ok)
+        outcome = queryInt(db, "SELECT count(*) FROM sqlite_master", objects, problem);
+    if (outcome != Outcome::Ok) return outcome;
+
+    // Rollback journal with full sync: a save is durable once it returns, and the file at rest
+    // is a single file that can be moved aside whole. Saves are rare, so the extra fsync is free.
+    int rc = SQLITE_OK;
+    if (!exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", problem, rc))
+        return failure(db, rc, problem);
+
+    if (objects == 0 && version == 0) {
+        const std::string create =
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+            "PRAGMA user_version=" +
+            std::to_string(kSchemaVersion) + "; COMMIT;";
+        if (exec(db, create.c_str(), problem, rc)) return Outcome::Ok;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure(db, rc, problem);
+    }
+    if (version != kSchemaVersion) {
+        problem = "unknown schema version " + std::to_string(version);
+        return Outcome::Corrupt;
+    }
+    Statement info(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+    if (!info.prepared()) return failure(db, info.prepareCode(), problem);
+    std::vector<std::string> columns;
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
+        columns.push_back(columnText(info.get(), 0));
+    if (rc != SQLITE_DONE) return failure(db, rc, problem);
+    if (columns != std::vector<std::string>{"key", "type", "value"}) {
+        problem = "no prefs table with columns key, type, value";
+        return Outcome::Corrupt;
+    }
+    return Outcome::Ok;
+}
+
+// The value of the current row, or nothing with `bad` saying why it cannot be used.
+std::optional<Prefs::Value> decodeRow(sqlite3_stmt* s, std::string& bad) {
+    const std::string type = columnText(s, 1);
+    const int storage = sqlite3_column_type(s, 2);
+    if (type == kTypeInt) {
+        const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+        if (storage != SQLITE_INTEGER)
+            bad = "int key without an integer value";
+        else if (v < INT_MIN || v > INT_MAX)
+            bad = "int value " + std::to_string(v) + " out of 32-bit range";
+        else
+            return static_cast<int>(v);
+    } else if (type == kTypeFloat) {
+        const double v = sqlite3_column_double(s, 2);
+        // SQLite stores NaN as NULL.
+        if (storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
+            bad = "float key without a number value";
+        else if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+            bad = "float value out of range";
+        else
+            return static_cast<float>(v);
+    } else if (type == kTypeString) {
+        if (storage != SQLITE_TEXT)
+            bad = "string key without a text value";
+        else
+            return columnText(s, 2);
+    } else {
+        bad = "unknown type '" + type + "'";
+    }
+    return std::nullopt;
+}
+
+// A row this build cannot read stays in the file untouched (it is only rewritten when the game
+// sets that key or deletes everything); reads give the caller's default.
+Outcome loadRows(sqlite3* db, const std::string& filePath, ValueMap& values, std::string& problem) {
+    Statement select(db, "SELECT key, type, value FROM prefs");
+    if (!select.prepared()) return failure(db, select.prepareCode(), problem);
+    sqlite3_stmt* s = select.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            Log::error("Prefs: " + filePath + ": skipping a row whose key is not text");
+            continue;
+        }
+        std::string key = columnText(s, 0);
+        std::string bad;
+        if (auto value = decodeRow(s, bad))
+            values[key] = std::move(*value);
+        else
+            Log::error("Prefs: " + filePath + ": key '" + key + "': " + bad +
+                       "; reading the default");
+    }
+    return rc == SQLITE_DONE ? Outcome::Ok : failure(db, rc, problem);
+}
+
 template <typename T>
-T readAs(const std::map<std::string, Prefs::Value, std::less<>>& values, const std::string& key,
-         T def) {
+T readAs(const ValueMap& values, const std::string& key, T def) {
     auto it = values.find(key);
     if (it == values.end()) return def;
     if (const T* v = std::get_if<T>(&it->second)) return *v;
@@ -134,16 +265,14 @@ Prefs::~Prefs() {
 std::unique_ptr<Prefs> Prefs::open(const std::string& filePath) {
     std::unique_ptr<Prefs> prefs(new Prefs(filePath));
     std::string problem;
-    OpenResult result = prefs->connect(problem);
-    if (result == OpenResult::Ok) return prefs;
+    bool corrupt = false;
+    if (prefs->connect(problem, corrupt)) return prefs;
 
-    if (result == OpenResult::Corrupt && prefs->moveAside()) {
+    if (corrupt && prefs->moveAside()) {
         prefs->lastError_ = "unreadable store " + filePath + " (" + problem + "), moved to " +
                             prefs->corruptCopyPath_ + "; starting on defaults";
         Log::error("Prefs: " + prefs->lastError_);
-        std::string retryProblem;
-        if (prefs->connect(retryProblem) == OpenResult::Ok) return prefs;
-        problem = retryProblem;
+        if (prefs->connect(problem, corrupt)) return prefs;
     }
     // Memory only: reads give defaults, saves fail and say why, the file stays untouched.
     prefs->lastError_ =
@@ -152,159 +281,27 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& filePath) {
     return prefs;
 }
 
-Prefs::OpenResult Prefs::connect(std::string& problem) {
+bool Prefs::connect(std::string& problem, bool& corrupt) {
+    corrupt = false;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(filePath_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        problem = describe(db, rc);
-        sqlite3_close_v2(db);
-        return isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+    const int rc = sqlite3_open_v2(filePath_.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Outcome outcome = rc == SQLITE_OK ? Outcome::Ok : failure(db, rc, problem);
+    if (outcome == Outcome::Ok) {
+        // Another instance may hold the lock for the length of a save.
+        sqlite3_busy_timeout(db, 2000);
+        outcome = checkIntegrity(db, problem);
     }
-    // Another instance may hold the lock for the length of a save.
-    sqlite3_busy_timeout(db, 2000);
-    OpenResult result = prepareStore(db, problem);
-    if (result != OpenResult::Ok) {
+    if (outcome == Outcome::Ok) outcome = checkOrCreateSchema(db, problem);
+    if (outcome == Outcome::Ok) outcome = loadRows(db, filePath_, values_, problem);
+    if (outcome != Outcome::Ok) {
         values_.clear();
         sqlite3_close_v2(db);
-        return result;
+        corrupt = outcome == Outcome::Corrupt;
+        return false;
     }
     db_ = db;
-    return OpenResult::Ok;
-}
-
-Prefs::OpenResult Prefs::prepareStore(sqlite3* db, std::string& problem) {
-    auto fail = [&](int rc) {
-        problem = describe(db, rc);
-        return isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
-    };
-
-    // Reading the header and every page catches garbage, truncation and broken b-trees before
-    // anything is trusted. It also rolls back a hot journal left by a killed save.
-    {
-        Statement check(db, "PRAGMA quick_check");
-        if (!check.prepared()) return fail(check.prepareCode());
-        int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return fail(rc);
-        std::string verdict = columnText(check.get(), 0);
-        if (verdict != "ok") {
-            for (char& ch : verdict)
-                if (ch == '\n') ch = ' ';
-            problem = "integrity check failed: " + verdict;
-            return OpenResult::Corrupt;
-        }
-    }
-
-    int version = 0;
-    int objects = 0;
-    {
-        Statement v(db, "PRAGMA user_version");
-        if (!v.prepared()) return fail(v.prepareCode());
-        int rc = sqlite3_step(v.get());
-        if (rc != SQLITE_ROW) return fail(rc);
-        version = sqlite3_column_int(v.get(), 0);
-        Statement n(db, "SELECT count(*) FROM sqlite_master");
-        if (!n.prepared()) return fail(n.prepareCode());
-        rc = sqlite3_step(n.get());
-        if (rc != SQLITE_ROW) return fail(rc);
-        objects = sqlite3_column_int(n.get(), 0);
-    }
-
-    int rc = SQLITE_OK;
-    // Rollback journal with full sync: a save is durable once it returns, and the file at rest
-    // is a single file that can be moved aside whole. Saves are rare, so the extra fsync is free.
-    if (!exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", problem, rc))
-        return fail(rc);
-
-    if (objects == 0 && version == 0) {
-        const std::string create =
-            "BEGIN IMMEDIATE;"
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
-            "PRAGMA user_version=" +
-            std::to_string(kSchemaVersion) +
-            ";"
-            "COMMIT;";
-        if (!exec(db, create.c_str(), problem, rc)) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(rc);
-        }
-        return OpenResult::Ok;
-    }
-
-    if (version != kSchemaVersion) {
-        problem = "unknown schema version " + std::to_string(version);
-        return OpenResult::Corrupt;
-    }
-    {
-        Statement info(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
-        if (!info.prepared()) return fail(info.prepareCode());
-        std::vector<std::string> columns;
-        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
-            columns.push_back(columnText(info.get(), 0));
-        if (rc != SQLITE_DONE) return fail(rc);
-        if (columns != std::vector<std::string>{"key", "type", "value"}) {
-            problem = "no prefs table with columns key, type, value";
-            return OpenResult::Corrupt;
-        }
-    }
-    return loadRows(db, problem);
-}
-
-Prefs::OpenResult Prefs::loadRows(sqlite3* db, std::string& problem) {
-    Statement select(db, "SELECT key, type, value FROM prefs");
-    if (!select.prepared()) {
-        problem = describe(db, select.prepareCode());
-        return isCorruption(select.prepareCode()) ? OpenResult::Corrupt : OpenResult::Failed;
-    }
-    sqlite3_stmt* s = select.get();
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
-            Log::error("Prefs: " + filePath_ + ": skipping a row whose key is not text");
-            continue;
-        }
-        std::string key = columnText(s, 0);
-        std::string type = columnText(s, 1);
-        const int storage = sqlite3_column_type(s, 2);
-        // A row this build cannot read stays in the file untouched (it is only rewritten when
-        // the game sets that key or deletes everything); reads give the caller's default.
-        std::string bad;
-        if (type == kTypeInt) {
-            sqlite3_int64 v = sqlite3_column_int64(s, 2);
-            if (storage != SQLITE_INTEGER)
-                bad = "int key without an integer value";
-            else if (v < INT_MIN || v > INT_MAX)
-                bad = "int value " + std::to_string(v) + " out of 32-bit range";
-            else
-                values_[key] = static_cast<int>(v);
-        } else if (type == kTypeFloat) {
-            double v = sqlite3_column_double(s, 2);
-            // SQLite stores NaN as NULL.
-            if (storage == SQLITE_NULL)
-                values_[key] = std::numeric_limits<float>::quiet_NaN();
-            else if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
-                bad = "float key without a number value";
-            else if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
-                bad = "float value out of range";
-            else
-                values_[key] = static_cast<float>(v);
-        } else if (type == kTypeString) {
-            if (storage != SQLITE_TEXT)
-                bad = "string key without a text value";
-            else
-                values_[key] = columnText(s, 2);
-        } else {
-            bad = "unknown type '" + type + "'";
-        }
-        if (!bad.empty())
-            Log::error("Prefs: " + filePath_ + ": key '" + key + "': " + bad +
-                       "; reading the default");
-    }
-    if (rc != SQLITE_DONE) {
-        problem = describe(db, rc);
-        return isCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
-    }
-    return OpenResult::Ok;
+    return true;
 }
 
 bool Prefs::moveAside() {

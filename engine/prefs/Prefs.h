@@ -70,12 +70,9 @@ class Prefs {
                                 std::string& error);
 
   private:
-    enum class OpenResult { Ok, Corrupt, Failed };
-
     explicit Prefs(std::string filePath);
-    OpenResult connect(std::string& problem);
-    OpenResult prepareStore(sqlite3* db, std::string& problem);
-    OpenResult loadRows(sqlite3* db, std::string& problem);
+    // Opens, checks and loads the file; `corrupt` tells an unusable file from a passing problem.
+    bool connect(std::string& problem, bool& corrupt);
     bool moveAside();
     bool writePending(std::string& problem);
 
