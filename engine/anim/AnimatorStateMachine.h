@@ -23,7 +23,7 @@ struct AnimatorStateInfo {
 };
 
 struct ClipSample {
-    const AnimationClip* clip = nullptr;
+    const AnimationClip* clip = nullptr;  // null: the rest pose (a state whose clip is missing)
     float time = 0;    // clip seconds
     float weight = 0;  // weights of one update add up to 1
 };
@@ -102,7 +102,8 @@ private:
     bool conditionsHold(const TransitionDef& t) const;
     bool exitTimeReached(const TransitionDef& t) const;
     void startTransition(int to, float durationSeconds, float offset);
-    void collect(const Instance& inst, float weight, bool dominantEvents);
+    // motion: events and root motion of the time just passed; otherwise the pose samples.
+    void collect(const Instance& inst, float weight, bool motion);
     void updateCurves();
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -113,6 +114,8 @@ private:
     std::vector<ClipSample> samples_;
     std::vector<const ClipEvent*> events_;
     RootMotionDelta rootMotion_;
+    Vec4 rootRotationSum_{0};
+    float rootRotationWeight_ = 0;
     std::unordered_map<const AnimationClip*, std::vector<int>> curveSlots_;  // curve index -> param
     mutable std::unordered_set<std::string> warned_;
 };

@@ -120,20 +120,22 @@ bool SoundPatch::layerFromJson(const Json& j, const std::string& path, SoundLaye
     return f.finish();
 }
 
-bool SoundPatch::fromJson(const Json& j, SoundPatch& out, std::string& error) {
-    JsonFields f(j, "", error);
+bool SoundPatch::fromJson(const Json& j, SoundPatch& out, std::string& error,
+                          const std::string& path) {
+    JsonFields f(j, path, error);
     if (!f.ok()) return false;
     int seed = 1;
     f.number("duration", out.duration, 0.001f, 600) &&
         f.integer("sampleRate", out.sampleRate, 8000, 96000) && f.boolean("loop", out.loop) &&
         f.number("loopCrossfade", out.loopCrossfade, 0, 10) && f.integer("seed", seed, 0, 1 << 30) &&
-        f.number("gain", out.gain, 0, 16) && f.number("normalize", out.normalize, 0, 1) &&
+        f.number("gain", out.gain, 0, 16) && f.number("pitch", out.pitch, 0.05f, 20) &&
+        f.number("normalize", out.normalize, 0, 1) &&
         f.number("drive", out.drive, 0, 50);
     out.seed = uint64_t(seed);
-    if (f.ok() && f.has("filters")) readFilters(f.raw("filters"), "filters", out.filters, error);
+    if (f.ok() && f.has("filters")) readFilters(f.raw("filters"), f.child("filters"), out.filters, error);
     if (f.ok()) {
         const Json& layers = f.raw("layers");
-        if (!layers.is_array() || layers.empty()) return f.fail("layers", "expected a non-empty list of layers");
+        if (!layers.is_array() || layers.empty()) return f.fail(f.child("layers"), "expected a non-empty list of layers");
         out.layers.assign(layers.size(), SoundLayer{});
         for (size_t i = 0; i < layers.size() && f.ok(); ++i)
             layerFromJson(layers[i], f.child("layers", i), out.layers[i], error);

@@ -81,13 +81,16 @@ struct SoundPatch {
     float loopCrossfade = 0.05f;
     uint64_t seed = 1;
     float gain = 1;
+    float pitch = 1;      // scales every layer's pitch and filters (variants of one sound)
     float normalize = 0;  // > 0: scale so the peak reaches this level
     float drive = 0;
     std::vector<FilterDef> filters;
     std::vector<SoundLayer> layers;
 
-    /// Reads a patch; on failure returns false with the offending key in `error`.
-    static bool fromJson(const nlohmann::json& json, SoundPatch& out, std::string& error);
+    /// Reads a patch; on failure returns false with the offending key in `error` (keys are
+    /// prefixed with `path` when the patch sits inside another file).
+    static bool fromJson(const nlohmann::json& json, SoundPatch& out, std::string& error,
+                         const std::string& path = "");
     /// Reads one layer object found at `path` (music instruments share the format).
     static bool layerFromJson(const nlohmann::json& json, const std::string& path, SoundLayer& out,
                               std::string& error);

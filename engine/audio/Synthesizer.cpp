@@ -161,7 +161,7 @@ std::vector<float> Synthesizer::render(const SoundPatch& patch) {
         for (int c = 0; c < layer.repeat.count; ++c) {
             const RepeatDef& r = layer.repeat;
             const float start = layer.start + float(c) * r.every + rng.unit() * r.spread;
-            const float pitch = std::exp2(rng.bipolar() * r.pitchJitter);
+            const float pitch = std::exp2(rng.bipolar() * r.pitchJitter) * patch.pitch;
             const float gain = layer.gain * (1.0f - rng.unit() * r.gainJitter);
             const size_t first = size_t(std::lround(start * rate));
             if (first >= buf.size()) continue;

@@ -53,7 +53,8 @@ std::shared_ptr<const Prefab> Resources::parseFile(const std::string& path, cons
     if (json->is_discarded()) {
         // Parse again with exceptions only to get the position of the fault for the message.
         try {
-            (void)nlohmann::json::parse(text.str());
+            auto discarded = nlohmann::json::parse(text.str());
+            (void)discarded;
         } catch (const nlohmann::json::parse_error& e) {
             error = file + ": bad JSON: " + e.what();
             return nullptr;

@@ -314,7 +314,7 @@ GameObject* SceneBuilder::buildPrefab(Scene& scene, Resources& resources, const 
 }
 
 std::vector<std::string> SceneBuilder::buildScene(Scene& scene, Resources& resources,
-                                                  const Prefab& sceneFile) {
+                                                  const Prefab& sceneFile, bool enter) {
     std::vector<std::string> errors;
     Builder b{scene, resources, {}, {}};
     LoadContext ctx(scene, resources, sceneFile.file());
@@ -330,7 +330,8 @@ std::vector<std::string> SceneBuilder::buildScene(Scene& scene, Resources& resou
     }
     errors = ctx.errors();
     b.resolveAll(errors);
-    for (GameObject* go : b.builtRoots) scene.enter(*go);
+    if (enter)
+        for (GameObject* go : b.builtRoots) scene.enter(*go);
     return errors;
 }
 

@@ -21,9 +21,10 @@ public:
     /// Scene::enter on the result). Faults go to `errors`; the tree is built as far as it can.
     static GameObject* buildPrefab(Scene& scene, Resources& resources, const Prefab& prefab,
                                    Transform* parent, std::vector<std::string>& errors);
-    /// Builds and enters every object of a scene file. Returns the faults found.
+    /// Builds and enters every object of a scene file (with enter false, the objects stay
+    /// detached and no hook runs: the validator's dry run). Returns the faults found.
     static std::vector<std::string> buildScene(Scene& scene, Resources& resources,
-                                               const Prefab& sceneFile);
+                                               const Prefab& sceneFile, bool enter = true);
     /// Saved form of a live object and its subtree (fields through the registry).
     static nlohmann::json save(const GameObject& object, SaveContext& ctx);
     /// Builds a copy from a saved form (see save) under `parent`, detached.

@@ -9,6 +9,7 @@ float wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;
+    if (d == 0.0f) d = 0.0f;  // no "-0" in dumps and logs
     return d;
 }
 

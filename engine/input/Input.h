@@ -132,7 +132,7 @@ class Input {
     bool setAxisOverride(std::string_view name, float value);
     void clearAxisOverride(std::string_view name);
 
-    /// Two began touches closer than this in time (s) and distance (px) count as a multi-tap.
+    /// A finger down this soon (s) and this close (px) after the last tap's lift counts one more.
     static constexpr float kMultiTapTime = 0.3f;
     static constexpr float kMultiTapDistance = 40.0f;
 

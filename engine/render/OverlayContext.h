@@ -11,6 +11,7 @@
 
 namespace sl {
 
+class GpuResources;
 class Texture;
 
 struct OverlayVertex {
@@ -21,7 +22,8 @@ struct OverlayVertex {
 
 class OverlayContext {
 public:
-    OverlayContext(int width, int height, bool drawing);
+    /// Made by the renderer each frame; without `gpu` (null backend) nothing is drawn.
+    OverlayContext(int width, int height, GpuResources* gpu);
     ~OverlayContext();
     OverlayContext(const OverlayContext&) = delete;
     OverlayContext& operator=(const OverlayContext&) = delete;
@@ -78,7 +80,7 @@ private:
     std::vector<Batch> batches_;
     int submitted_ = 0;
     int drawCalls_ = 0;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GpuResources* gpu_;
 };
 
 }  // namespace sl

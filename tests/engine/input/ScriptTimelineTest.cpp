@@ -162,22 +162,23 @@ TEST(ScriptTimeline, BrokenFilesNameTheFileTheEventAndTheField) {
 }
 
 TEST(ScriptTimeline, KeyEdgesLastExactlyOneFrameOnSummedFrameTimes) {
-    // 0.5 and 1 are not exact sums of 0.02 in binary: the tolerance must still land them.
-    ScriptRun run(R"({"events": [{"t": 0.5, "key": "space", "down": true},
-                                 {"t": 1, "key": "space", "down": false}]})");
-    run.framesUntil(0.5);
+    // Summed 0.02 s frames reach 0.19999999999999998 and 0.25999999999999995 on the frames
+    // meant for 0.2 and 0.26: the tolerance must still land the events there.
+    ScriptRun run(R"({"events": [{"t": 0.2, "key": "space", "down": true},
+                                 {"t": 0.26, "key": "space", "down": false}]})");
+    run.framesUntil(0.2);
     EXPECT_FALSE(run.input.getKey("space"));
-    run.frame();  // the frame at t = 0.5
+    run.frame();  // the frame at t = 0.2
     EXPECT_TRUE(run.input.getKeyDown("space"));
     EXPECT_TRUE(run.input.getButtonDown("Brake"));
     run.frame();
     EXPECT_FALSE(run.input.getKeyDown("space"));
     EXPECT_TRUE(run.input.getKey("space"));
 
-    run.framesUntil(1);
+    run.framesUntil(0.26);
     EXPECT_FALSE(run.input.getKeyUp("space"));
     EXPECT_FALSE(run.timeline.finished());
-    run.frame();  // t = 1
+    run.frame();  // t = 0.26
     EXPECT_TRUE(run.input.getKeyUp("space"));
     EXPECT_TRUE(run.timeline.finished());
     run.frame();

@@ -79,7 +79,7 @@ TEST_F(SdlInputBackendTest, ArrowKeysDriveTheSmoothedHorizontalAxis) {
     EXPECT_TRUE(input.getKeyDown("right"));
     for (int i = 0; i < 4; ++i) frame({keyEvent(SDLK_RIGHT, true, /*repeat=*/true)});
     EXPECT_NEAR(input.getAxis("Horizontal"), 0.3f, 1e-5);
-    EXPECT_FALSE(input.getKeyDown("right"));  // auto-repeat is not a new press
+    EXPECT_FALSE(input.getKeyDown("right"));  // auto-repeat while held adds no press
 
     frame({keyEvent(SDLK_RIGHT, false), keyEvent(SDLK_LEFT, true)});
     EXPECT_NEAR(input.getAxis("Horizontal"), -0.06f, 1e-5);  // snapped through 0

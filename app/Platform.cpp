@@ -1,0 +1,80 @@
+#include "app/Platform.h"
+
+#include <chrono>
+#include <thread>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/runtime/Engine.h"
+
+namespace app {
+
+namespace {
+
+class DesktopPlatform : public Platform {
+public:
+    DesktopPlatform(sl::Engine& engine, const PlatformSetup& setup) : engine_(engine), setup_(setup) {}
+    ~DesktopPlatform() override {
+        input_.reset();
+        if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    }
+
+    bool init(std::string& error) {
+        sl::Engine& e = engine_;
+        e.device().setScreen(setup_.screenWidth, setup_.screenHeight, setup_.dpi);
+        e.device().setOpenUrlEnabled(!setup_.headless);
+        e.input().setScreenSize(setup_.screenWidth, setup_.screenHeight);
+        e.input().setEmulateTouchWithMouse(setup_.touch);
+        if (!setup_.headless) {
+            if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+                error = std::string("SDL could not start: ") + SDL_GetError();
+                return false;
+            }
+            sdlEvents_ = true;
+            input_ = std::make_unique<sl::SdlInputBackend>();
+        }
+        return true;
+    }
+
+    void pollEvents() override {
+        if (input_) input_->pumpEvents(engine_.input());
+    }
+
+    void click(const std::string& path) override {
+        sl::Log::warning("click '" + path + "': no user interface in this build to click it");
+    }
+
+    bool screenshot(const std::string& file) override {
+        sl::Log::warning("screenshot '" + file + "': no renderer in this build");
+        return false;
+    }
+
+    void waitForNextFrame(double now, int targetFps) override {
+        if (targetFps <= 0) targetFps = 60;
+        double next = lastFrame_ + 1.0 / targetFps;
+        if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+        lastFrame_ = std::max(next, now);
+    }
+
+private:
+    sl::Engine& engine_;
+    PlatformSetup setup_;
+    std::unique_ptr<sl::SdlInputBackend> input_;
+    bool sdlEvents_ = false;
+    double lastFrame_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::create(sl::Engine& engine, const PlatformSetup& setup,
+                                           std::string& error) {
+    auto p = std::make_unique<DesktopPlatform>(engine, setup);
+    if (!p->init(error)) return nullptr;
+    return p;
+}
+
+}  // namespace app

@@ -1,0 +1,145 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Platform.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptTimeline.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneLoader.h"
+#include "engine/runtime/StateDump.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int fail(int code, const std::string& message) {
+    sl::Log::error(message);
+    return code;
+}
+
+bool writeDump(sl::Engine& engine, const std::string& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << sl::StateDump::build(engine).dump(2) << "\n";
+    return bool(out);
+}
+
+int reportContentErrors(sl::Engine& engine) {
+    auto errors = engine.resources().contentErrors();
+    for (const auto& e : errors) std::fprintf(stderr, "content error: %s\n", e.c_str());
+    return kExitContent;
+}
+
+}  // namespace
+
+int run(const Options& options) {
+    sl::EngineOptions eo;
+    eo.contentRoot = options.contentDir.empty() ? std::string(STUNTLINE_CONTENT_DIR) : options.contentDir;
+    eo.dataDir = options.dataDir.empty() ? sl::Device::defaultDataDir() : options.dataDir;
+    eo.headless = options.headless;
+    if (!fs::is_directory(eo.contentRoot))
+        return fail(kExitUsage, "content directory '" + eo.contentRoot + "' not found");
+
+    sl::Engine engine(eo);
+    if (engine.device().dataDir().empty())
+        return fail(kExitFatal, "cannot use the data directory '" + eo.dataDir + "'");
+    sl::Log::setFile(engine.device().dataPath("stuntline.log"));
+    // No machine-specific text in the log: scripted runs must give identical dumps anywhere.
+    sl::Log::info("Stuntline " STUNTLINE_VERSION_LABEL " starting");
+
+    // Stored settings, then the command-line overrides, before anything reads them.
+    engine.setPrefs(sl::Prefs::open(engine.device().dataPath("prefs.db")));
+    for (const std::string& assignment : options.prefs) {
+        std::string key, error;
+        sl::Prefs::Value value;
+        if (!sl::Prefs::parseAssignment(assignment, key, value, error))
+            return fail(kExitUsage, "--pref " + assignment + ": " + error);
+        engine.prefs().set(key, value);
+    }
+    if (!options.prefs.empty()) engine.prefs().save();
+
+    std::optional<sl::ScriptTimeline> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = sl::ScriptTimeline::load(options.scriptFile, error);
+        if (!script) return fail(kExitUsage, error);
+    }
+
+    PlatformSetup setup;
+    setup.headless = options.headless;
+    setup.offscreen = options.offscreen;
+    setup.touch = options.touch;
+    setup.screenWidth = options.screenWidth;
+    setup.screenHeight = options.screenHeight;
+    setup.dpi = options.dpi;
+    std::string platformError;
+    auto platform = Platform::create(engine, setup, platformError);
+    if (!platform) return fail(kExitFatal, platformError);
+
+    const bool fixedFrames = options.runSeconds.has_value();
+    engine.pollInput = [&](float) {
+        platform->pollEvents();
+        if (script)
+            script->apply(engine.time().unscaledTime(), engine.input(),
+                          [&](const std::string& path) { platform->click(path); });
+    };
+
+    if (!engine.resources().sceneExists(options.scene))
+        return fail(kExitUsage, "no scene named '" + options.scene + "' in " + eo.contentRoot);
+    if (!engine.scenes().loadNow(options.scene)) return reportContentErrors(engine);
+
+    std::vector<Screenshot> shots = options.screenshots;
+    auto start = std::chrono::steady_clock::now();
+    auto realNow = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const int64_t frameLimit =
+        fixedFrames ? int64_t(std::llround(*options.runSeconds / double(options.frameTime))) : -1;
+    double lastReal = 0;
+    for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        float dt;
+        double now;
+        if (fixedFrames) {
+            // Scripted runs are deterministic: every clock follows the fixed frame time.
+            dt = options.frameTime;
+            now = double(frame + 1) * double(options.frameTime);
+        } else {
+            now = realNow();
+            dt = float(std::min(0.1, std::max(0.0, now - lastReal)));
+            lastReal = now;
+        }
+        engine.frame(dt, now);
+        if (!engine.resources().contentErrors().empty()) return reportContentErrors(engine);
+
+        double t = engine.time().unscaledTime();
+        for (auto it = shots.begin(); it != shots.end();) {
+            if (t + 1e-9 >= it->time) {
+                if (!platform->screenshot(it->file))
+                    sl::Log::error("screenshot '" + it->file + "' could not be written");
+                it = shots.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (engine.quitRequested()) break;
+        if (!fixedFrames) platform->waitForNextFrame(now, engine.device().targetFrameRate());
+    }
+    engine.prefs().save();
+    if (!options.dumpFile.empty() && !writeDump(engine, options.dumpFile))
+        return fail(kExitFatal, "cannot write the dump to '" + options.dumpFile + "'");
+    return kExitOk;
+}
+
+}  // namespace app

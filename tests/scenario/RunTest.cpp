@@ -1,0 +1,133 @@
+// The stuntline executable driven through its command line: exit codes, scripted runs and the
+// dump, as outside tools use them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode;
+    std::string output;  // stdout and stderr
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Result run(const std::string& exe, const std::vector<std::string>& args) {
+    std::string cmd = quote(exe);
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct RunTest : ::testing::Test {
+    RunTest() {
+        dir = fs::temp_directory_path() /
+              ("stuntline-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~RunTest() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(RunTest, ExitCodesForUsageContentAndSuccess) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* text;
+    };
+    const std::string data = (dir / "data").string();
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: stuntline"},
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--run-seconds"}, 2, "--run-seconds needs a value"},
+        {{"--screen", "800by480"}, 2, "--screen needs WIDTHxHEIGHT"},
+        {{"--headless", "--data-dir", data, "--scene", "NoSuchScene", "--run-seconds", "1"}, 2,
+         "no scene named 'NoSuchScene'"},
+        {{"--headless", "--data-dir", data, "--content", SCENARIO_DIR "/broken", "--run-seconds", "1"},
+         3, "Splash.json: Root/Child: unknown component 'NoSuchBehaviour'"},
+        {{"--headless", "--data-dir", data, "--run-seconds", "0.5"}, 0, "Scene loaded: Splash"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(STUNTLINE_EXE, c.args);
+        SCOPED_TRACE(r.output);
+        EXPECT_EQ(r.exitCode, c.code);
+        EXPECT_NE(r.output.find(c.text), std::string::npos);
+    }
+}
+
+TEST_F(RunTest, BrokenContentReportsEveryFaultInTheValidator) {
+    Result r = run(STUNTLINE_VALIDATE_EXE, {"--content", SCENARIO_DIR "/broken"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.output.find("unknown component 'NoSuchBehaviour'"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Splash.json: Other: \"layer\""), std::string::npos) << r.output;
+}
+
+TEST_F(RunTest, ScriptedRunGivesTheSameDumpTwice) {
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path out = dir / ("dump" + std::to_string(i) + ".json");
+        Result r = run(STUNTLINE_EXE,
+                       {"--headless", "--content", SCENARIO_DIR "/content", "--scene", "Sandbox",
+                        "--data-dir", (dir / ("data" + std::to_string(i))).string(), "--script",
+                        SCENARIO_DIR "/content/s.json", "--run-seconds", "5", "--pref",
+                        "int:coins=120", "--dump", out.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        dumps[i] = readFile(out);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    auto d = nlohmann::json::parse(dumps[0]);
+    EXPECT_EQ(d["scene"], "Sandbox");
+    EXPECT_EQ(d["frames"], 250);
+    EXPECT_EQ(d["prefs"]["coins"], 120);
+    EXPECT_TRUE(d["objects"].contains("Spawn"));
+    EXPECT_NEAR(d["objects"]["Spawn"]["position"][2].get<double>(), -985, 1e-3);
+}
+
+TEST_F(RunTest, PrefsWrittenOnTheCommandLineSurviveTheNextRun) {
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(run(STUNTLINE_EXE, {"--headless", "--data-dir", data, "--run-seconds", "0.1", "--pref",
+                                  "MusicVolume=0.25", "--pref", "string:PlayerName=Ana"})
+                  .exitCode,
+              0);
+    fs::path out = dir / "dump.json";
+    ASSERT_EQ(run(STUNTLINE_EXE, {"--headless", "--data-dir", data, "--run-seconds", "0.1", "--dump",
+                                  out.string()})
+                  .exitCode,
+              0);
+    auto d = nlohmann::json::parse(readFile(out));
+    EXPECT_FLOAT_EQ(d["prefs"]["MusicVolume"].get<float>(), 0.25f);
+    EXPECT_EQ(d["prefs"]["PlayerName"], "Ana");
+}
+
+}  // namespace
