@@ -67,6 +67,7 @@ private:
     void drawFlares(const Camera& cam, const View& view, const RenderLists& lists,
                     const FrameEnv& env, int tw, int th);
     Mesh* scratchMesh();
+    Material* scratchMaterial(ShaderKind kind);
 
     GpuResources& gpu_;
     ShadowMap shadow_;
@@ -76,10 +77,10 @@ private:
     std::shared_ptr<Mesh> quad_;
     std::shared_ptr<Texture> dot_;
     Material defaultMaterial_{ShaderKind::Lit};
-    Material particleAlpha_{ShaderKind::Transparent};
-    Material particleAdditive_{ShaderKind::Additive};
-    Material stripMaterial_{ShaderKind::Transparent};
-    std::vector<std::unique_ptr<Material>> spriteMaterials_;
+    Material stripMaterial_{ShaderKind::Sprite};
+    Material trailMaterial_{ShaderKind::Additive};
+    std::vector<std::unique_ptr<Material>> scratchMaterials_;
+    size_t scratchMaterialsUsed_ = 0;
     std::vector<ShaderProgram*> configured_;
     RenderStats* stats_ = nullptr;
 };
