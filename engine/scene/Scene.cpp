@@ -98,39 +98,43 @@ GameObject* Scene::findByPath(std::string_view path) const {
     return nullptr;
 }
 
+// Visits active objects depth-first over the roots in order, so answers do not depend on
+// storage order; stops when `visit` returns true.
+template <class Fn>
+static void walkActive(const std::vector<GameObject*>& roots, Fn&& visit) {
+    std::vector<const Transform*> stack;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(&(*it)->transform());
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->gameObject();
+        if (!go.activeInHierarchy() || go.isDestroyPending()) continue;
+        if (visit(go)) return;
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
+            stack.push_back(*it);
+    }
+}
+
 GameObject* Scene::find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) {
         GameObject* go = findByPath(nameOrPath);
         return go && go->activeInHierarchy() ? go : nullptr;
     }
-    // Depth-first over the roots in order, so the answer does not depend on storage order.
-    std::vector<const Transform*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform_);
-    while (!stack.empty()) {
-        const Transform* t = stack.back();
-        stack.pop_back();
-        GameObject& go = t->gameObject();
-        if (!go.activeInHierarchy_ || go.destroyPending_) continue;
-        if (go.name() == nameOrPath) return &go;
-        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
-            stack.push_back(*it);
-    }
-    return nullptr;
+    GameObject* found = nullptr;
+    walkActive(roots_, [&](GameObject& go) {
+        if (go.name() != nameOrPath) return false;
+        found = &go;
+        return true;
+    });
+    return found;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    std::vector<const Transform*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform_);
-    while (!stack.empty()) {
-        const Transform* t = stack.back();
-        stack.pop_back();
-        GameObject& go = t->gameObject();
-        if (!go.activeInHierarchy_ || go.destroyPending_) continue;
+    walkActive(roots_, [&](GameObject& go) {
         if (go.tag() == tag) out.push_back(&go);
-        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
-            stack.push_back(*it);
-    }
+        return false;
+    });
     return out;
 }
 
