@@ -9,6 +9,8 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 
 namespace app {
@@ -37,7 +39,26 @@ public:
             sdlEvents_ = true;
             input_ = std::make_unique<sl::SdlInputBackend>();
         }
+        addRenderer();
+        engine_.addSystem(std::make_unique<sl::AnimationSystem>(engine_));
         return true;
+    }
+
+    void addRenderer() {
+        sl::RendererOptions ro;
+        ro.backend = setup_.headless    ? sl::RenderBackend::Null
+                     : setup_.offscreen ? sl::RenderBackend::Offscreen
+                                        : sl::RenderBackend::Window;
+        ro.width = setup_.screenWidth;
+        ro.height = setup_.screenHeight;
+        ro.msaaSamples = ro.backend == sl::RenderBackend::Window ? 4 : 0;
+        renderer_ = &engine_.addSystem(std::make_unique<sl::Renderer>(engine_, ro));
+        if (input_)
+            input_->onResize = [this](int w, int h) {
+                renderer_->handleWindowResized(w, h);
+                engine_.device().setScreen(w, h, engine_.device().dpi());
+                engine_.input().setScreenSize(w, h);
+            };
     }
 
     void pollEvents() override {
@@ -49,8 +70,11 @@ public:
     }
 
     bool screenshot(const std::string& file) override {
-        sl::Log::warning("screenshot '" + file + "': no renderer in this build");
-        return false;
+        if (!renderer_ || !renderer_->hasGl()) {
+            sl::Log::warning("screenshot '" + file + "': nothing is rendered in this run");
+            return false;
+        }
+        return renderer_->captureToPng(file);
     }
 
     void waitForNextFrame(double now, int targetFps) override {
@@ -64,6 +88,7 @@ private:
     sl::Engine& engine_;
     PlatformSetup setup_;
     std::unique_ptr<sl::SdlInputBackend> input_;
+    sl::Renderer* renderer_ = nullptr;
     bool sdlEvents_ = false;
     double lastFrame_ = 0;
 };

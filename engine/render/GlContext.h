@@ -1,0 +1,44 @@
+#pragma once
+// The SDL window and its OpenGL context (internal to the render module). The offscreen kind
+// uses SDL's offscreen video driver, which gives a GL context without a display (Mesa).
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+
+namespace sl {
+
+class GlContext {
+public:
+    /// Opens the window (hidden for offscreen) and its GL 3.3 core context; check ok().
+    GlContext(const std::string& title, int width, int height, bool offscreen, bool fullscreen,
+              bool vsync);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    bool ok() const { return context_ != nullptr; }
+    const std::string& error() const { return error_; }
+    /// Drawable size in pixels.
+    void drawableSize(int& width, int& height) const;
+    void setSize(int width, int height);
+    bool setFullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    void swap();
+    /// "4.5 (Core Profile) Mesa ..." once created.
+    std::string versionString() const;
+
+    /// Bumped each time a context is created; GPU objects made under an older one are stale.
+    static uint64_t generation();
+    /// Whether a context is alive now (GPU objects may only be deleted then).
+    static bool alive();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool ownsVideo_ = false;
+    std::string error_;
+};
+
+}  // namespace sl

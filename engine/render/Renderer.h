@@ -1,0 +1,176 @@
+#pragma once
+// The render system: owns the window (or offscreen surface) and GL context, draws every
+// enabled camera by depth, then the screen overlays, then presents. With the Null backend there
+// is no GL at all: components still register and effects still simulate, nothing is drawn.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/OverlayContext.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/runtime/EngineSystem.h"
+
+namespace sl {
+
+class Camera;
+class Engine;
+class GlContext;
+class GpuResources;
+class LensFlare;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class Resources;
+class ScreenOverlayImage;
+class SpriteRenderer;
+class StaticBatcher;
+class StripRenderer;
+class Terrain;
+class TrailRenderer;
+class CameraPass;
+
+enum class RenderBackend { Window, Offscreen, Null };
+
+struct RendererOptions {
+    RenderBackend backend = RenderBackend::Window;
+    int width = 800;
+    int height = 480;
+    std::string title = "Stuntline";
+    bool fullscreen = false;
+    bool vsync = true;
+    int quality = 1;  // graphics level −1, 0 or 1
+    int msaaSamples = 0;  // multisampled frame (0: none; 4 smooths edges at a fill-rate cost)
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int visibleRenderers = 0;  // after culling, batches counted once
+    int cameras = 0;
+    float frameMs = 0;         // CPU time of the last render()
+};
+
+/// The components the renderer draws (registered by their onEnable).
+struct RenderLists {
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<Light*> lights;
+    std::vector<RenderSettings*> settings;
+    std::vector<ParticleSystem*> particles;
+    std::vector<LensFlare*> flares;
+    std::vector<TrailRenderer*> trails;
+    std::vector<StripRenderer*> strips;
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<ScreenOverlayImage*> overlayImages;
+    std::vector<Terrain*> terrains;
+};
+
+class Renderer : public EngineSystem {
+public:
+    /// Opens the backend; a Window/Offscreen backend that cannot get GL falls back to Null
+    /// (logged). Registers the asset loaders with the engine's resources.
+    Renderer(Engine& engine, const RendererOptions& options = {});
+    ~Renderer() override;
+
+    /// Loaders for Texture, Sprite, Material and Mesh ("primitive:..."); also for runs that
+    /// make no renderer (content validation).
+    static void registerLoaders(Resources& resources);
+
+    RenderBackend backend() const { return backend_; }
+    /// Whether a GL context exists (false for Null or when the backend failed).
+    bool hasGl() const;
+    /// "4.5 (Core Profile) Mesa ... on llvmpipe", empty without GL.
+    std::string glVersion() const;
+
+    /// Screen (back buffer) size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// Resizes the window / offscreen surface (the virtual screen for Null).
+    void resize(int width, int height);
+    /// The app tells the renderer the window changed size (SDL window event).
+    void handleWindowResized(int width, int height);
+    bool setFullscreen(bool fullscreen);
+    bool fullscreen() const;
+    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+    /// Graphics level −1, 0 or 1 (clamped): −1 no shadows; −1 and 0 per-vertex lighting and no
+    /// lens flares; 1 soft shadows and flares.
+    void setQualityLevel(int level);
+    int qualityLevel() const { return quality_; }
+    /// Merge static renderers by material (on by default).
+    void setStaticBatching(bool on);
+    bool staticBatching() const { return staticBatching_; }
+
+    /// Adds a 2D pass drawn after the cameras, in increasing `order`; returns an id.
+    int addOverlay(std::function<void(OverlayContext&)> draw, int order = 0);
+    void removeOverlay(int id);
+
+    const RenderStats& stats() const { return stats_; }
+    /// The look in force (the last enabled RenderSettings, else defaults).
+    SceneLook currentLook() const;
+
+    /// Writes the last presented frame to a PNG file; false without GL or on write errors.
+    bool captureToPng(const std::string& path);
+    /// The last presented frame (RGB, bottom row first); false without GL.
+    bool readBackBuffer(Image& out);
+
+    // EngineSystem
+    void animate(float dt) override;
+    void render() override;
+    const char* name() const override { return "Renderer"; }
+
+    // Component registration (called from their onEnable / onDisable).
+    RenderLists& lists() { return lists_; }
+    template <class T>
+    void attach(std::vector<T*>& list, T* c) {
+        for (T* e : list)
+            if (e == c) return;
+        list.push_back(c);
+        staticDirty_ = true;
+    }
+    template <class T>
+    void detach(std::vector<T*>& list, T* c) {
+        std::erase(list, c);
+        staticDirty_ = true;
+    }
+    Engine& engine() const { return *engine_; }
+
+private:
+    void ensureFrameTarget();
+    void renderCameras();
+    void renderOverlays();
+    void present();
+
+    Engine* engine_;
+    RendererOptions options_;
+    RenderBackend backend_;
+    std::unique_ptr<GlContext> gl_;
+    std::unique_ptr<GpuResources> gpu_;
+    std::unique_ptr<StaticBatcher> batcher_;
+    std::unique_ptr<CameraPass> pass_;
+    RenderLists lists_;
+    struct Overlay {
+        int id, order;
+        std::function<void(OverlayContext&)> draw;
+    };
+    std::vector<Overlay> overlays_;
+    int nextOverlayId_ = 1;
+    int width_, height_;
+    int quality_ = 1;
+    bool staticBatching_ = true;
+    bool staticDirty_ = true;
+    RenderStats stats_;
+    // The frame is drawn into this target, then copied to the window: the last frame stays
+    // readable for screenshots whatever the swap did to the back buffer.
+    // With MSAA the cameras draw into multisampled buffers that are resolved into the
+    // single-sampled `resolve` target; without, both are the same framebuffer.
+    unsigned frameFbo_ = 0, frameColorRb_ = 0, frameDepth_ = 0;
+    unsigned resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+    int frameW_ = 0, frameH_ = 0;
+    void releaseFrameTarget();
+    bool framePresented_ = false;
+};
+
+}  // namespace sl

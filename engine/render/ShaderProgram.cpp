@@ -1,0 +1,104 @@
+#include "engine/render/ShaderProgram.h"
+
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlContext.h"
+
+namespace sl {
+namespace {
+
+unsigned compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(size_t(len) + 1);
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+const char* ShaderProgram::glslHeader() {
+#ifdef STUNTLINE_GLES
+    return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+#else
+    return "#version 330 core\n";
+#endif
+}
+
+ShaderProgram::~ShaderProgram() {
+    if (id_ && generation_ == GlContext::generation() && GlContext::alive()) glDeleteProgram(id_);
+}
+
+bool ShaderProgram::build(const std::string& vertex, const std::string& fragment,
+                          const std::string& defines, std::string& error) {
+    std::string head = std::string(glslHeader()) + defines + "#line 1\n";
+    GLuint vs = compile(GL_VERTEX_SHADER, head + vertex, error);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, head + fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, 0, "a_position");
+    glBindAttribLocation(p, 1, "a_normal");
+    glBindAttribLocation(p, 2, "a_uv");
+    glBindAttribLocation(p, 3, "a_color");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return false;
+    }
+    id_ = p;
+    generation_ = GlContext::generation();
+    locations_.clear();
+    return true;
+}
+
+void ShaderProgram::use() const { glUseProgram(id_); }
+
+int ShaderProgram::location(const char* name) {
+    auto it = locations_.find(name);
+    if (it != locations_.end()) return it->second;
+    int loc = glGetUniformLocation(id_, name);
+    locations_.emplace(name, loc);
+    return loc;
+}
+
+void ShaderProgram::set(const char* n, int v) { glUniform1i(location(n), v); }
+void ShaderProgram::set(const char* n, float v) { glUniform1f(location(n), v); }
+void ShaderProgram::set(const char* n, const Vec2& v) { glUniform2fv(location(n), 1, glm::value_ptr(v)); }
+void ShaderProgram::set(const char* n, const Vec3& v) { glUniform3fv(location(n), 1, glm::value_ptr(v)); }
+void ShaderProgram::set(const char* n, const Vec4& v) { glUniform4fv(location(n), 1, glm::value_ptr(v)); }
+void ShaderProgram::set(const char* n, const Mat4& v) {
+    glUniformMatrix4fv(location(n), 1, GL_FALSE, glm::value_ptr(v));
+}
+void ShaderProgram::set(const char* n, const glm::mat3& v) {
+    glUniformMatrix3fv(location(n), 1, GL_FALSE, glm::value_ptr(v));
+}
+
+}  // namespace sl

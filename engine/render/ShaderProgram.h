@@ -1,0 +1,43 @@
+#pragma once
+// A linked GLSL program (render module internal). Sources are written without a #version line;
+// the header for the running GL flavour is prepended, so an OpenGL ES 3.0 build changes only
+// kGlslHeader.
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+
+namespace sl {
+
+class ShaderProgram {
+public:
+    /// "#version 330 core" on desktop; "#version 300 es" plus precision lines on GLES builds.
+    static const char* glslHeader();
+
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    /// Compiles and links; `defines` is inserted after the header ("#define LIT\n...").
+    bool build(const std::string& vertex, const std::string& fragment, const std::string& defines,
+               std::string& error);
+    unsigned id() const { return id_; }
+    void use() const;
+
+    int location(const char* name);
+    void set(const char* name, int v);
+    void set(const char* name, float v);
+    void set(const char* name, const Vec2& v);
+    void set(const char* name, const Vec3& v);
+    void set(const char* name, const Vec4& v);
+    void set(const char* name, const Mat4& v);
+    void set(const char* name, const glm::mat3& v);
+
+private:
+    unsigned id_ = 0;
+    uint64_t generation_ = 0;
+    std::unordered_map<std::string, int> locations_;
+};
+
+}  // namespace sl
