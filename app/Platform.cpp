@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 
@@ -41,6 +42,9 @@ public:
         }
         addRenderer();
         engine_.addSystem(std::make_unique<sl::AnimationSystem>(engine_));
+        // Headless runs get the null device (play positions still advance); a machine without
+        // a sound card runs silent.
+        engine_.addSystem(std::make_unique<sl::AudioSystem>(engine_));
         return true;
     }
 
