@@ -12,6 +12,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/runtime/Engine.h"
 
 namespace app {
@@ -45,6 +47,8 @@ public:
         // Headless runs get the null device (play positions still advance); a machine without
         // a sound card runs silent.
         engine_.addSystem(std::make_unique<sl::AudioSystem>(engine_));
+        engine_.addSystem(std::make_unique<sl::TweenSystem>(engine_));
+        ui_ = &engine_.addSystem(std::make_unique<sl::UiSystem>(engine_));
         return true;
     }
 
@@ -70,7 +74,7 @@ public:
     }
 
     void click(const std::string& path) override {
-        sl::Log::warning("click '" + path + "': no user interface in this build to click it");
+        ui_->click(path);  // logs why when nothing takes the click
     }
 
     bool screenshot(const std::string& file) override {
@@ -93,6 +97,7 @@ private:
     PlatformSetup setup_;
     std::unique_ptr<sl::SdlInputBackend> input_;
     sl::Renderer* renderer_ = nullptr;
+    sl::UiSystem* ui_ = nullptr;
     bool sdlEvents_ = false;
     double lastFrame_ = 0;
 };

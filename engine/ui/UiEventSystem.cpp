@@ -1,0 +1,9 @@
+#include "engine/ui/UiEventSystem.h"
+
+#include "engine/ui/UiSystem.h"
+
+namespace sl {
+
+void UiEventSystem::update() { ui_->processPointers(); }
+
+}  // namespace sl

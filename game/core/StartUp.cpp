@@ -1,0 +1,100 @@
+#include "game/core/StartUp.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "game/core/CosSinFast.h"
+#include "game/core/DontDestroy.h"
+#include "game/core/StoredKeys.h"
+
+void StartUp::awake() {
+    if (!Config::isInitailzed) InitialiseProcess();
+
+    Config::SCENE = Scene;
+    if (Scene == SceneEnum::Game && initCAR) SpawnPlayerCar();
+    // Re-armed on every scene load until the watch has fired twice in this installation.
+    Config::checkLowFps = StoredKeys::checklowfps.read(engine().prefs()) < 2;
+}
+
+void StartUp::InitialiseProcess() {
+    sl::Device& device = engine().device();
+    device.setKeepAwake(true);
+    if (auto* renderer = engine().system<sl::Renderer>()) renderer->setQualityLevel(1);
+    device.setTargetFrameRate(50);
+
+    ComputeScreenMetrics(device.screenWidth(), device.screenHeight(), device.dpi());
+    LoadSettings();
+    sl::AudioListener::setPaused(Config::muteAll);
+    CosSinFast::InitTab();
+    SpawnThirdParty();
+
+    Config::isInitailzed = true;
+}
+
+void StartUp::ComputeScreenMetrics(int width, int height, float dpi) {
+    const float longSide = float(std::max(width, height));
+    const float shortSide = float(std::min(width, height));
+
+    Config::screenDPI = dpi;
+    Config::Tablette = Config::MiniTablette = Config::Mini = false;
+    if (longSide > 1279 && dpi != 0) {
+        float inches = longSide / dpi;
+        if (inches > 5.5f)
+            Config::Tablette = true;
+        else if (inches >= 4.0f)
+            Config::MiniTablette = true;
+    } else if (longSide <= 699) {
+        Config::Mini = true;
+    }
+
+    // Controls are laid out on an 800x480 virtual screen stretched to the real aspect.
+    Config::FictifWidth = 800;
+    Config::FictifHeight = 480;
+    if (shortSide > 0) {
+        float aspect = longSide / shortSide;
+        if (aspect > 1.82f)
+            Config::FictifWidth = 480 * aspect;
+        else
+            Config::FictifHeight = 800 * shortSide / longSide;
+    }
+    Config::WidthRatio = longSide / Config::FictifWidth;
+}
+
+void StartUp::LoadSettings() {
+    const sl::Prefs& prefs = engine().prefs();
+    Config::COINS = StoredKeys::coins.read(prefs);
+    Config::STARS = StoredKeys::stars.read(prefs);
+    Config::leftHand = StoredKeys::lefthand.read(prefs) != 0;
+    Config::greenBlood = StoredKeys::greenblood.read(prefs) != 0;
+    Config::AdUnpersonalised = StoredKeys::adunpersonalised.read(prefs);
+    Config::PadMode = StoredKeys::pad.read(prefs);
+    Config::Quality = StoredKeys::quality.read(prefs);
+    Config::muteAll = StoredKeys::muteall.read(prefs) != 0;
+    Config::muteMusic = StoredKeys::mutemusic.read(prefs) != 0;
+}
+
+void StartUp::SpawnThirdParty() {
+    // Carries the click sound and the other pieces every menu needs; a DontDestroy on it keeps
+    // it for the whole run.
+    auto prefab = engine().resources().load("ClicButton");
+    if (!prefab) return;
+    sl::GameObject& go = scene().instantiate(*prefab);
+    go.setName("ThirdParty");
+    if (!go.getComponent<DontDestroy>()) scene().keepAcrossLoads(go);
+}
+
+void StartUp::SpawnPlayerCar() {
+    int car = StoredKeys::carId.readClamped(engine().prefs(), 0, kLastCar);
+    auto prefab = engine().resources().load("car/SmashCar" + std::to_string(car));
+    if (!prefab) return;
+    scene().instantiate(*prefab, kCarSpawn, sl::quatFromEuler(sl::Vec3(0.0f))).setName("Player");
+}
+
+SL_REGISTER_COMPONENT(StartUp) {
+    t.field("Scene", &StartUp::Scene).field("initCAR", &StartUp::initCAR);
+}
