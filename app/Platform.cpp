@@ -9,6 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
@@ -42,6 +43,8 @@ public:
             sdlEvents_ = true;
             input_ = std::make_unique<sl::SdlInputBackend>();
         }
+        // Physics first: its step runs inside the frame's physics phase, before anything draws.
+        engine_.addSystem(std::make_unique<sl::PhysicsWorld>(engine_));
         addRenderer();
         engine_.addSystem(std::make_unique<sl::AnimationSystem>(engine_));
         // Headless runs get the null device (play positions still advance); a machine without
