@@ -9,7 +9,9 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/physics/MeshShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Mesh.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
@@ -20,6 +22,25 @@
 namespace app {
 
 namespace {
+
+// Mesh colliders name the same meshes as renderers ("primitive:ramp?...", mesh files): the
+// collision shape is the render mesh's triangles and texture coordinates.
+void registerMeshShapeLoader(sl::Resources& resources) {
+    resources.registerLoader<sl::MeshShape>(
+        [](sl::Resources& r, const std::string& path, std::string& error) -> std::shared_ptr<sl::MeshShape> {
+            auto mesh = r.loadAsset<sl::Mesh>(path, error);
+            if (!mesh) return nullptr;
+            auto shape = std::make_shared<sl::MeshShape>();
+            shape->positions = mesh->positions;
+            shape->indices = mesh->indices;
+            shape->uvs = mesh->uvs;
+            if (std::string why = shape->validate(); !why.empty()) {
+                error = why;
+                return nullptr;
+            }
+            return shape;
+        });
+}
 
 class DesktopPlatform : public Platform {
 public:
@@ -46,6 +67,7 @@ public:
         // Physics first: its step runs inside the frame's physics phase, before anything draws.
         engine_.addSystem(std::make_unique<sl::PhysicsWorld>(engine_));
         addRenderer();
+        registerMeshShapeLoader(engine_.resources());
         engine_.addSystem(std::make_unique<sl::AnimationSystem>(engine_));
         // Headless runs get the null device (play positions still advance); a machine without
         // a sound card runs silent.

@@ -1,6 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -9,6 +12,7 @@
 #include "engine/physics/PhysicsStepListener.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/StateDump.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 
@@ -74,7 +78,18 @@ Collision collisionFor(const PhysicsSpace& space, const ContactPair* pair, bool 
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
+    // Run dumps show the velocity of every listed object that has a rigid body.
+    static std::once_flag probe;
+    std::call_once(probe, [] {
+        StateDump::addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
+            if (const auto* rb = go.getComponent<RigidBody>()) {
+                Vec3 v = rb->velocity();
+                entry["velocity"] = {v.x, v.y, v.z};
+            }
+        });
+    });
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive the world only at shutdown; leave them unregistered.

@@ -195,9 +195,4 @@ std::string Transform::path() const {
     return out;
 }
 
-uint64_t Transform::version() const {
-    (void)localToWorldMatrix();
-    return version_;
-}
-
 }  // namespace sl

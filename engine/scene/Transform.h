@@ -83,7 +83,7 @@ public:
     std::string path() const;
 
     /// Bumped on every change of this transform or an ancestor (render interpolation, caches).
-    uint64_t version() const;
+    uint64_t version() const { return version_; }
 
 private:
     friend class GameObject;

@@ -130,4 +130,20 @@ TEST_F(RunTest, PrefsWrittenOnTheCommandLineSurviveTheNextRun) {
     EXPECT_EQ(d["prefs"]["PlayerName"], "Ana");
 }
 
+TEST_F(RunTest, BallRollsOffAMeshColliderRampAndComesToRestOnTheFloor) {
+    fs::path out = dir / "dump.json";
+    Result r = run(STUNTLINE_EXE, {"--headless", "--content", SCENARIO_DIR "/content", "--scene",
+                                   "Physics", "--data-dir", (dir / "data").string(),
+                                   "--run-seconds", "2", "--dump", out.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto d = nlohmann::json::parse(readFile(out));
+    const auto& ball = d["objects"]["Ball"];
+    ASSERT_TRUE(ball.contains("velocity")) << ball.dump();
+    // Dropped straight down onto the slope: only the ramp's triangles can have moved it off
+    // z = 2, down the slope towards -z; then it rolls on the floor (radius 0.3).
+    EXPECT_LT(ball["position"][2].get<double>(), 1.0);
+    EXPECT_NEAR(ball["position"][1].get<double>(), 0.3, 0.05);
+    EXPECT_LT(ball["velocity"][2].get<double>(), -0.5);
+}
+
 }  // namespace

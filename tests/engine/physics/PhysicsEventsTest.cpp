@@ -27,8 +27,8 @@ std::map<std::string, int> countLines(const std::vector<std::string>& lines) {
 }
 
 TEST(PhysicsEvents, TriggerEnterStayExitOncePerPairThroughOverlappingVolumes) {
+    std::vector<std::string> lines;  // outlives the scene: teardown reports exits too
     PhysicsScene s;
-    std::vector<std::string> lines;
     // Two volumes overlapping between z = 4 and z = 6; the car-like body crosses both.
     GameObject& a = triggerVolume(s, "A", {0, 0, 4}, {4, 4, 4});
     GameObject& b = triggerVolume(s, "B", {0, 0, 6}, {4, 4, 4});
@@ -96,8 +96,8 @@ TEST(PhysicsEvents, LeavingTheWorldInsideAVolumeGivesOneExit) {
     for (Case c : {Case{Way::DisableCollider, true}, Case{Way::DeactivateObject, false},
                    Case{Way::DestroyObject, false}, Case{Way::DestroyCollider, true},
                    Case{Way::DestroyVolume, true}}) {
+        std::vector<std::string> lines;  // outlives the scene: teardown reports exits too
         PhysicsScene s;
-        std::vector<std::string> lines;
         GameObject& volume = triggerVolume(s, "Volume", {0, 0, 0}, Vec3(4));
         RigidBody& box = s.dynamicBox("Box", {0, 0, 0}, Vec3(0.5f));
         box.setUseGravity(false);
@@ -148,8 +148,8 @@ TEST(PhysicsEvents, LeavingTheWorldInsideAVolumeGivesOneExit) {
 }
 
 TEST(PhysicsEvents, ReEnabledColliderEntersAgain) {
+    std::vector<std::string> lines;  // outlives the scene: teardown reports exits too
     PhysicsScene s;
-    std::vector<std::string> lines;
     GameObject& volume = triggerVolume(s, "Volume", {0, 0, 0}, Vec3(4));
     volume.addComponent<EventLog>().lines = &lines;
     GameObject& probe = s.box("Probe", {0, 0, 0}, Vec3(0.5f));
@@ -165,8 +165,8 @@ TEST(PhysicsEvents, ReEnabledColliderEntersAgain) {
 }
 
 TEST(PhysicsEvents, CollisionReportsContactsNormalsAndImpactSpeed) {
+    std::vector<std::string> lines;  // outlives the scene: teardown reports exits too
     PhysicsScene s;
-    std::vector<std::string> lines;
     GameObject& ground = s.ground();
     RigidBody& box = s.dynamicBox("Box", {0, 2.5f, 0}, Vec3(1));
     EventLog& groundLog = ground.addComponent<EventLog>();
@@ -208,8 +208,8 @@ TEST(PhysicsEvents, CollisionReportsContactsNormalsAndImpactSpeed) {
 }
 
 TEST(PhysicsEvents, IgnoredLayersNeverTouchAndLayerChangesApply) {
+    std::vector<std::string> lines;  // outlives the scene: teardown reports exits too
     PhysicsScene s;
-    std::vector<std::string> lines;
     s.world->setIgnoreLayerCollision(8, 12);
     s.ground(0, 12).addComponent<EventLog>().lines = &lines;
     RigidBody& car = s.dynamicBox("Car", {-3, 1, 0}, Vec3(1));
