@@ -86,12 +86,31 @@ public:
         ro.height = setup_.screenHeight;
         ro.msaaSamples = ro.backend == sl::RenderBackend::Window ? 4 : 0;
         renderer_ = &engine_.addSystem(std::make_unique<sl::Renderer>(engine_, ro));
+        if (input_) input_->onEvent = [this](const SDL_Event& e) { applicationEvent(e); };
         if (input_)
             input_->onResize = [this](int w, int h) {
                 renderer_->handleWindowResized(w, h);
                 engine_.device().setScreen(w, h, engine_.device().dpi());
                 engine_.input().setScreenSize(w, h);
             };
+    }
+
+    // Window focus and minimising (and a phone's app going to the background) reach the
+    // behaviours' pause and focus hooks.
+    void applicationEvent(const SDL_Event& e) {
+        sl::Scene& scene = engine_.scene();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat && renderer_)
+            renderer_->toggleFullscreen();
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) scene.applicationPause(true);
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) scene.applicationPause(false);
+        if (e.type != SDL_WINDOWEVENT) return;
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: scene.applicationFocus(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: scene.applicationFocus(true); break;
+            case SDL_WINDOWEVENT_MINIMIZED: scene.applicationPause(true); break;
+            case SDL_WINDOWEVENT_RESTORED: scene.applicationPause(false); break;
+            default: break;
+        }
     }
 
     void pollEvents() override {
