@@ -1,0 +1,467 @@
+#include "game/vehicle/CarPhysics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
+#include "game/core/Config.h"
+#include "game/core/StoredKeys.h"
+#include "game/core/Utils.h"
+#include "game/vehicle/DestructableCarPart.h"
+
+// The race, the mission manager, the dialog manager, the camera and the character's entry
+// point come with their own subsystems. Until a header exists the car skips what needs it,
+// exactly as it does when the behaviour is missing from the scene.
+#if __has_include("game/camera/CameraMove.h")
+#include "game/camera/CameraMove.h"
+#define SL_HAVE_CAMERA_MOVE 1
+#endif
+#if __has_include("game/character/InteractionCar.h")
+#include "game/character/InteractionCar.h"
+#define SL_HAVE_INTERACTION_CAR 1
+#endif
+#if __has_include("game/missions/ManageMission.h")
+#include "game/missions/ManageMission.h"
+#define SL_HAVE_MANAGE_MISSION 1
+#endif
+#if __has_include("game/missions/MissionSmash.h")
+#include "game/missions/MissionSmash.h"
+#define SL_HAVE_MISSION_SMASH 1
+#endif
+#if __has_include("game/ui/ManageDialog.h")
+#include "game/ui/ManageDialog.h"
+#define SL_HAVE_MANAGE_DIALOG 1
+#endif
+
+SL_REGISTER_COMPONENT(CarPhysics) {
+    using C = CarPhysics;
+    t.field("Speed", &C::Speed)
+        .field("Speed01", &C::Speed01)
+        .field("goalMaxSpeed", &C::goalMaxSpeed)
+        .field("maximumBrideSpeed", &C::maximumBrideSpeed)
+        .field("goalSteer", &C::goalSteer)
+        .field("currentSteer", &C::currentSteer)
+        .field("SteerModel", &C::SteerModel)
+        .field("rotationSteer", &C::rotationSteer)
+        .field("wantToUseNos", &C::wantToUseNos)
+        .field("isGrounded", &C::isGrounded)
+        .field("countAllegeCar", &C::countAllegeCar)
+        .field("DontAllege", &C::DontAllege)
+        .field("isMovingPlatform", &C::isMovingPlatform)
+        .field("nbPlatformCol", &C::nbPlatformCol)
+        .field("WaitUntilNextDestruct", &C::WaitUntilNextDestruct)
+        .field("TimeBwt2Destruct", &C::TimeBwt2Destruct)
+        .field("destructRight", &C::destructRight)
+        .field("destructLeft", &C::destructLeft)
+        .field("DestructEffect", &C::DestructEffect)
+        .field("DoorLeft", &C::DoorLeft)
+        .field("heliSplash", &C::heliSplash)
+        .field("goCharacterInterractiveCar", &C::goCharacterInterractiveCar)
+#ifdef SL_HAVE_INTERACTION_CAR
+        .field("interactionCar", &C::interactionCar)
+#endif
+        .field("isSpeedTrailActive", &C::isSpeedTrailActive)
+        .field("lastCarEntryStatus", &C::lastCarEntryStatus)
+        .handler("InputChangeControl", &C::InputChangeControl)
+        .handler("SetRealMaxspeed", &C::SetRealMaxspeed)
+        .handler("SetDefaultMaxspeed", &C::SetDefaultMaxspeed)
+        .handler("SetCustomMaxspeed", &C::SetCustomMaxspeed)
+        .handler("ResetAndRepare", &C::ResetAndRepare)
+        .handler("InputStartEngine", &C::InputStartEngine)
+        .handler("InputNos", &C::InputNos)
+        .handler("InputBreak", &C::InputBreak);
+}
+
+namespace {
+
+constexpr float kKmh = 3.6f;
+constexpr float kSpeed01Full = 30;      // m/s at which Speed01 reads 1
+constexpr float kTrailShare = 0.85f;    // of the boosted default cap
+constexpr float kAirLift = 4;           // m/s² upward while airborne
+constexpr float kLiftLead = 1;          // m ahead of the centre of mass on the first step
+constexpr float kSinkPull = 1;          // m/s² down while sinking with gravity off
+constexpr float kSteerRate = 6;         // per second, smoothing of the steering wheel
+constexpr float kSteerModelTurn = -110; // degrees of steering-wheel roll at full lock
+constexpr float kResetSteer = 0.05f;
+constexpr float kHeavyDrag = 0.2f;
+constexpr float kLightDrag = 0.05f;
+constexpr float kBrakeInAir = -0.1f;
+constexpr float kRollingAngularDrag = 0.5f;
+constexpr float kWaterDrag = 3;
+constexpr float kWaterAngularDrag = 0.8f;
+const sl::Vec3 kWaterTumble{30000, 20000, 20000};  // N·m·s, local axes
+constexpr float kBoostInput = 2.5f;
+// Car-entry status for the dialog manager: 2 slow on the ground, 0 driving (1 shows the button).
+constexpr int kEntryStopped = 2;
+constexpr int kEntryDriving = 0;
+constexpr float kEntryStoppedBelow = 27;  // km/h
+constexpr float kEntryDrivingAbove = 33;  // km/h
+constexpr int kLastCar = 10;
+constexpr int kLastWheelSet = 5;
+
+bool approximately(float a, float b) { return std::abs(a - b) < 1e-5f; }
+
+sl::Transform* findDescendant(sl::Transform& from, const std::string& name) {
+    for (sl::Transform* child : from.children()) {
+        if (child->gameObject().name() == name) return child;
+        if (sl::Transform* found = findDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+sl::VehicleController* CarPhysics::vehicle() const { return vehicle_.get(); }
+
+sl::RigidBody* CarPhysics::body() const { return body_.get(); }
+
+// ---- Creation --------------------------------------------------------------------------------
+
+void CarPhysics::awake() {
+    Config::MyPlayer = this;
+
+    if (sl::Transform* trail = findDescendant(transform(), "SpeedTrail")) {
+        SpeedTrail = trail->gameObject().getComponent<sl::ParticleSystem>();
+        if (SpeedTrail) SpeedTrail->setEmissionEnabled(false);
+    }
+    isSpeedTrailActive = false;
+
+    body_ = gameObject().getComponent<sl::RigidBody>();
+    vehicle_ = gameObject().getComponent<sl::VehicleController>();
+    if (!body_ || !vehicle_)
+        sl::Log::error("CarPhysics on '" + transform().path() +
+                       "': needs a RigidBody and a VehicleController on the same object");
+#ifdef SL_HAVE_MANAGE_MISSION
+    if (sl::GameObject* missions = scene().find("Missions"))
+        manageMission = missions->getComponent<ManageMission>();
+#endif
+
+    if (sl::VehicleController* v = vehicle()) {
+        v->exhaustFlame = false;
+        goalMaxSpeed = v->defaultMaxSpeed;
+    }
+
+#ifdef SL_HAVE_CAMERA_MOVE
+    if (sl::Camera* cam = sl::Camera::main(engine())) myCameraMove = cam->gameObject().getComponent<CameraMove>();
+#endif
+    if (sl::GameObject* steer = SteerModel.get()) rotationSteer = steer->transform().localEulerAngles();
+    colCharacterInterractiveCar.clear();
+    if (sl::GameObject* entry = goCharacterInterractiveCar.get())
+        for (sl::Collider* c : entry->getComponentsInChildren<sl::Collider>(true))
+            colCharacterInterractiveCar.emplace_back(c);
+}
+
+void CarPhysics::start() {
+    sl::VehicleController* v = vehicle();
+    if (!v) return;
+    sl::Prefs& prefs = engine().prefs();
+    int car = StoredKeys::carId.readClamped(prefs, 0, kLastCar);
+    v->replaceWheels(StoredKeys::carTire(car).readClamped(prefs, 0, kLastWheelSet));
+}
+
+// ---- Every frame -----------------------------------------------------------------------------
+
+void CarPhysics::update() {
+    float dt = time().deltaTime();
+    measureSpeed();
+    sinkWhenWeightless();
+    updateSpeedTrail();
+    followGoalCap(dt);
+    if (WaitUntilNextDestruct > 0) WaitUntilNextDestruct -= dt;
+    if (Config::PlayerControl == PlayerControlEnum::Car) reportCarEntryStatus();
+}
+
+void CarPhysics::measureSpeed() {
+    sl::RigidBody* rb = body();
+    Speed = rb ? glm::dot(rb->velocity(), transform().forward()) : 0;
+    Speed01 = std::clamp(std::abs(Speed) / kSpeed01Full, 0.0f, 1.0f);
+}
+
+void CarPhysics::sinkWhenWeightless() {
+    // Gravity is off only after FailedWater: the car sinks slowly instead of falling.
+    sl::RigidBody* rb = body();
+    if (rb && !rb->useGravity()) rb->addForce(sl::Vec3(0, -kSinkPull, 0), sl::ForceMode::Acceleration);
+}
+
+void CarPhysics::updateSpeedTrail() {
+    sl::ParticleSystem* trail = SpeedTrail.get();
+    sl::VehicleController* v = vehicle();
+    if (!trail || !v) return;
+    float threshold = v->defaultMaxSpeed * COEF_BOOST_SPEED * kTrailShare;
+    float kmh = Speed * kKmh;
+    // Toggled only on a crossing, never re-enabled every frame.
+    bool show = isSpeedTrailActive;
+    if (Config::Quality < 0)
+        show = false;
+    else if (isSpeedTrailActive && kmh <= threshold)
+        show = false;
+    else if (!isSpeedTrailActive && kmh > threshold)
+        show = true;
+    if (show == isSpeedTrailActive) return;
+    trail->setEmissionEnabled(show);
+    isSpeedTrailActive = show;
+}
+
+void CarPhysics::followGoalCap(float dt) {
+    sl::VehicleController* v = vehicle();
+    if (!v) return;
+    float t = std::clamp(dt * SPEED_REACH_BOOSTSPEED, 0.0f, 1.0f);
+    v->maxSpeed += (goalMaxSpeed - v->maxSpeed) * t;
+}
+
+void CarPhysics::reportCarEntryStatus() {
+    // Both statuses keep the get-in button hidden while driving; between 27 and 33 km/h the
+    // last one stands, so the status does not flicker around one speed.
+    float kmh = std::abs(Speed) * kKmh;
+    int status = 0;
+    if (kmh < kEntryStoppedBelow && isGrounded)
+        status = kEntryStopped;
+    else if (kmh > kEntryDrivingAbove)
+        status = kEntryDriving;
+    else
+        return;
+    lastCarEntryStatus = status;
+#ifdef SL_HAVE_MANAGE_DIALOG
+    if (ManageDialog* dialog = Config::MyManageDialog.get()) dialog->GetInOutCarUI(status);
+#endif
+}
+
+// ---- Every physics step ----------------------------------------------------------------------
+
+void CarPhysics::fixedUpdate() {
+    int wheelsDown = 0;
+    if (sl::VehicleController* v = vehicle())
+        for (sl::WheelCollider* w : v->wheels())
+            if (w && w->isGrounded()) ++wheelsDown;
+    bool grounded = wheelsDown >= 3;
+
+    if (grounded || Config::Step != Config::stepInGame) {
+        if (!isGrounded) {
+            countAllegeCar = 1;
+            isGrounded = true;
+        }
+        if (grounded) return;
+    } else {
+        applyAirLift();
+    }
+    // No skid mark may join across a jump.
+    endSkidMarks();
+}
+
+void CarPhysics::applyAirLift() {
+    isGrounded = false;
+    sl::RigidBody* rb = body();
+    if (!rb) return;
+    sl::VehicleController* v = vehicle();
+    sl::Transform* com = v ? v->centerOfMass.get() : nullptr;
+    sl::Vec3 point = com ? com->position() : rb->worldCenterOfMass();
+    // The first step after a landing lifts the nose; later ones lighten the whole car.
+    if (countAllegeCar > 0) {
+        countAllegeCar -= 1;
+        point += transform().forward() * kLiftLead;
+    }
+    if (!DontAllege) rb->addForceAtPosition(sl::Vec3(0, kAirLift, 0), point, sl::ForceMode::Acceleration);
+}
+
+void CarPhysics::endSkidMarks() {
+    if (sl::VehicleController* v = vehicle())
+        for (sl::WheelCollider* w : v->wheels())
+            if (w) w->skidMarkIndex = -1;
+}
+
+// ---- Trigger volumes -------------------------------------------------------------------------
+
+void CarPhysics::onTriggerEnter(sl::Collider& other) {
+    const sl::GameObject& zone = other.gameObject();
+    if (zone.compareTag("DontAllege"))
+        DontAllege = true;
+    else if (zone.compareTag("Speed"))
+        enterSpeedZone();
+}
+
+void CarPhysics::onTriggerExit(sl::Collider& other) {
+    if (other.gameObject().compareTag("DontAllege")) DontAllege = false;
+}
+
+void CarPhysics::enterSpeedZone() {
+    // Held until the next boost change or cap reset.
+    goalMaxSpeed = maximumBrideSpeed * SPEED_ZONE_FACTOR;
+}
+
+// ---- Driving commands ------------------------------------------------------------------------
+
+void CarPhysics::InputMotor(float force) {
+    if (sl::VehicleController* v = vehicle()) {
+        v->throttle = force;
+        v->brake = std::clamp(-force, 0.0f, 1.0f);
+    }
+    applyDragRule(force);
+}
+
+void CarPhysics::applyDragRule(float force) {
+    // Coasting on the ground and braking in the air slow the car; throttle keeps it rolling.
+    sl::RigidBody* rb = body();
+    if (!rb) return;
+    bool heavy = isGrounded ? approximately(force, 0) : force < kBrakeInAir;
+    rb->setDrag(heavy ? kHeavyDrag : kLightDrag);
+}
+
+void CarPhysics::InputSteer(float force) {
+    force = std::clamp(force, -1.0f, 1.0f);
+    goalSteer = force;
+    if (sl::VehicleController* v = vehicle()) v->steering = force;
+    float t = std::clamp(time().deltaTime() * kSteerRate, 0.0f, 1.0f);
+    currentSteer += (goalSteer - currentSteer) * t;
+    if (sl::GameObject* wheel = SteerModel.get())
+        wheel->transform().setLocalEulerAngles(
+            sl::Vec3(rotationSteer.x, rotationSteer.y, currentSteer * kSteerModelTurn));
+}
+
+void CarPhysics::InputBreak(float force) {
+    if (sl::VehicleController* v = vehicle()) v->handbrake = force;
+}
+
+void CarPhysics::InputNos(bool nos) {
+    wantToUseNos = nos;
+    SetNosSpeed(nos);
+}
+
+bool CarPhysics::boostReserveLeft() const {
+#ifdef SL_HAVE_MISSION_SMASH
+    if (MissionSmash* race = Config::MySmash.get()) return race->Nos > 0;
+#endif
+    // No race in the scene: nothing meters the boost.
+    return true;
+}
+
+void CarPhysics::SetNosSpeed(bool yes) {
+    sl::VehicleController* v = vehicle();
+    bool boost = yes && boostReserveLeft();
+    if (v) v->boost = boost ? kBoostInput : 1;
+    goalMaxSpeed = boost ? maximumBrideSpeed * COEF_BOOST_SPEED : maximumBrideSpeed;
+}
+
+void CarPhysics::InputReset(bool turn) {
+    InputMotor(0);
+    InputSteer(turn ? kResetSteer * float(Utils::nbRandomSens()) : 0);
+    InputBreak(1);
+    DontAllege = false;
+}
+
+void CarPhysics::InputChangeControl(bool isActive) {
+    if (isActive)
+        InputBreak(0);
+    else
+        InputReset(false);
+}
+
+void CarPhysics::InputStartEngine(bool start) {
+    sl::VehicleController* v = vehicle();
+    if (!v) return;
+    if (start)
+        v->startEngine();
+    else
+        v->killEngine();
+}
+
+bool CarPhysics::isDoorLeftDestroyed() const {
+    sl::GameObject* holder = DoorLeft.get();
+    return holder && holder->transform().childCount() == 0;
+}
+
+// ---- Caps ------------------------------------------------------------------------------------
+
+void CarPhysics::SetCustomMaxspeed(float maxs) {
+    goalMaxSpeed = maximumBrideSpeed = maxs;
+    sl::VehicleController* v = vehicle();
+    if (!v) return;
+    if (maxs > GAME_TOP_SPEED) v->topSpeed = maxs;
+    v->boost = 1;
+}
+
+void CarPhysics::SetDefaultMaxspeed() {
+    sl::VehicleController* v = vehicle();
+    if (!v) return;
+    maximumBrideSpeed = goalMaxSpeed = v->defaultMaxSpeed;
+    v->topSpeed = GAME_TOP_SPEED;
+    v->boost = 1;
+}
+
+float CarPhysics::GetRealMaxspeed() const {
+    sl::VehicleController* v = vehicle();
+    return v ? v->topSpeed : 0;
+}
+
+void CarPhysics::SetRealMaxspeed(float maxs) {
+    if (sl::VehicleController* v = vehicle()) v->topSpeed = maxs;
+}
+
+// ---- Reset, water, entry ---------------------------------------------------------------------
+
+void CarPhysics::ResetAndRepare() {
+    repairSide(destructRight);
+    repairSide(destructLeft);
+    if (sl::VehicleController* v = vehicle()) v->killEngine();
+    ResetPhysics();
+}
+
+void CarPhysics::repairSide(std::vector<sl::Ref<DestructableCarPart>>& parts) {
+    for (auto& part : parts)
+        if (DestructableCarPart* p = part.get()) p->Repare();
+}
+
+void CarPhysics::ResetPhysics() {
+    if (sl::RigidBody* rb = body()) {
+        rb->setDrag(kLightDrag);
+        rb->setAngularDrag(kRollingAngularDrag);
+        rb->setUseGravity(true);
+    }
+    nbPlatformCol = 0;
+    isGrounded = true;
+    isMovingPlatform = false;
+}
+
+void CarPhysics::FailedWater() {
+#ifdef SL_HAVE_MANAGE_MISSION
+    if (ManageMission* mission = manageMission.get()) mission->LostMission();
+#endif
+    if (sl::RigidBody* rb = body()) {
+        rb->setUseGravity(false);
+        rb->setDrag(kWaterDrag);
+        rb->setAngularDrag(kWaterAngularDrag);
+        float s1 = float(Utils::nbRandomSens());
+        float s2 = float(Utils::nbRandomSens());
+        rb->addRelativeTorque(kWaterTumble * sl::Vec3(1, s1, s2), sl::ForceMode::Impulse);
+    }
+    spawnAtCar("heliSplash", heliSplash);
+}
+
+void CarPhysics::spawnAtCar(const char* field, const std::string& resource) {
+    if (resource.empty()) return;
+    std::string error;
+    auto prefab = engine().resources().loadPrefab(resource, error);
+    if (!prefab) {
+        sl::Log::warning("CarPhysics on '" + transform().path() + "': " + field + " '" + resource +
+                         "' not spawned (" + error + ")");
+        return;
+    }
+    scene().instantiate(*prefab, transform().position(), sl::Quat(1, 0, 0, 0));
+}
+
+void CarPhysics::ActiveCollider(bool yes) {
+    for (auto& ref : colCharacterInterractiveCar)
+        if (sl::Collider* c = ref.get()) c->setEnabled(yes);
+}

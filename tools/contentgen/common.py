@@ -1,0 +1,287 @@
+"""Shared pieces of the content generator: scene-object builders, primitive mesh paths,
+colour maths, a JSON writer that keeps the files diffable, and a tiny PNG encoder."""
+
+import json
+import math
+import struct
+import zlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+
+LIT = "materials/Lit"
+UNLIT = "materials/Unlit"
+
+
+# --- numbers and colours ------------------------------------------------------------------
+
+def num(x):
+    """Rounds to 4 decimals and writes whole numbers without a fraction."""
+    r = round(float(x), 4)
+    if r == 0:
+        return 0
+    return int(r) if r == int(r) else r
+
+
+def vec(*xs):
+    return [num(x) for x in xs]
+
+
+def hex_rgb(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) / 255 for i in (0, 2, 4))
+
+
+def rgb_hex(c):
+    return "#" + "".join("%02x" % max(0, min(255, round(v * 255))) for v in c[:3])
+
+
+def shade(h, k):
+    """Darker (k < 1) or lighter (k > 1, towards white) version of a colour."""
+    r, g, b = hex_rgb(h)
+    if k <= 1:
+        return rgb_hex((r * k, g * k, b * k))
+    t = min(1.0, k - 1)
+    return rgb_hex((r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t))
+
+
+def look_at_euler(eye, target):
+    """Euler degrees (pitch, yaw, 0) that turn +Z from `eye` towards `target`; positive pitch
+    tips the view down."""
+    dx, dy, dz = (target[i] - eye[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return vec(pitch, yaw, 0)
+
+
+# --- primitive mesh paths -----------------------------------------------------------------
+
+def _params(**kw):
+    parts = []
+    for k, v in kw.items():
+        if v is None:
+            continue
+        if isinstance(v, (list, tuple)):
+            v = ",".join(str(num(x)) for x in v)
+        elif isinstance(v, float):
+            v = str(num(v))
+        parts.append("%s=%s" % (k, v))
+    return "&".join(parts)
+
+
+def box(size, color=None):
+    return "primitive:box?" + _params(size=size, color=color)
+
+
+def ramp(size, color=None):
+    """Wedge rising along +Z: height 0 at the back edge, size.y at the front edge."""
+    return "primitive:ramp?" + _params(size=size, color=color)
+
+
+def cylinder(radius, height, segments=12, color=None, top_radius=None):
+    return "primitive:cylinder?" + _params(radius=radius, height=height, segments=segments,
+                                           color=color, topRadius=top_radius)
+
+
+def cone(radius, height, segments=7, color=None, top_color=None):
+    return "primitive:cone?" + _params(radius=radius, height=height, segments=segments,
+                                       color=color, topColor=top_color)
+
+
+def plane(size, color=None, subdivisions=None):
+    return "primitive:plane?" + _params(size=size, subdivisions=subdivisions, color=color)
+
+
+# --- scene objects ------------------------------------------------------------------------
+
+def obj(name, pos=None, euler=None, scale=None, layer=None, tag=None, components=None,
+        children=None, active=None, comment=None):
+    o = {"name": name}
+    if comment:
+        o["comment"] = comment
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    if active is False:
+        o["active"] = False
+    t = {}
+    if pos is not None and any(abs(v) > 1e-9 for v in pos):
+        t["position"] = vec(*pos)
+    if euler is not None and any(abs(v) > 1e-9 for v in euler):
+        t["euler"] = vec(*euler)
+    if scale is not None:
+        s = scale if isinstance(scale, (list, tuple)) else [scale] * 3
+        if any(abs(v - 1) > 1e-9 for v in s):
+            t["scale"] = vec(*s)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def instance(prefab, name=None, pos=None, euler=None, scale=None, overrides=None):
+    o = {"prefab": prefab}
+    if name:
+        o["name"] = name
+    t = obj("_", pos, euler, scale).get("transform")
+    if t:
+        o["transform"] = t
+    if overrides:
+        o["overrides"] = overrides
+    return o
+
+
+def renderer(mesh, material=LIT, static=False, shadows=True):
+    c = {"type": "MeshRenderer", "mesh": mesh, "materials": [material]}
+    if not shadows:
+        c["castShadows"] = False
+    if static:
+        c["static"] = True
+    return c
+
+
+def box_collider(size, center=None, trigger=False, friction=None):
+    c = {"type": "BoxCollider", "size": vec(*size)}
+    if center is not None and any(abs(v) > 1e-9 for v in center):
+        c["center"] = vec(*center)
+    if trigger:
+        c["isTrigger"] = True
+    if friction is not None:
+        c["friction"] = num(friction)
+    return c
+
+
+def capsule_collider(radius, height, center=None, direction=1):
+    c = {"type": "CapsuleCollider", "radius": num(radius), "height": num(height)}
+    if center is not None and any(abs(v) > 1e-9 for v in center):
+        c["center"] = vec(*center)
+    if direction != 1:
+        c["direction"] = direction
+    return c
+
+
+def ref(path):
+    return {"ref": path}
+
+
+# --- merging with what others added -------------------------------------------------------
+#
+# Other modules add their behaviours to generated objects (a car behaviour on each car, a
+# camera behaviour on the main camera, checkpoints inside a level). A manifest remembers every
+# object and component the generator wrote last time, so on the next run it can tell those
+# apart from additions: its own parts are rewritten from the parameters (or dropped when no
+# longer generated), everything else is kept where it was.
+
+def _key(o):
+    return o.get("name") or o.get("prefab")
+
+
+def manifest_of(root_children, prefix=""):
+    """Every object path and "path#Type" component of a generated tree."""
+    out = set()
+    for o in root_children:
+        path = prefix + _key(o)
+        if path in out:
+            raise ValueError("two generated objects at " + path)
+        out.add(path)
+        for c in o.get("components", []):
+            out.add(path + "#" + c["type"])
+        out |= manifest_of(o.get("children", []), path + "/")
+    return out
+
+
+def merge_children(generated, existing, previous, prefix=""):
+    """Merged child list: existing order kept, generated objects rewritten, stale generated
+    ones dropped, foreign ones kept; new generated objects after their generated neighbours."""
+    gen = {_key(g): g for g in generated}
+    order = [_key(g) for g in generated]
+    placed, out = set(), []
+
+    def place_up_to(k):
+        for name in order[:order.index(k) + 1]:
+            if name not in placed:
+                placed.add(name)
+                out.append(gen[name])
+
+    for old in existing:
+        k = _key(old)
+        if k in gen:
+            place_up_to(k)
+            merge_object(gen[k], old, previous, prefix + k)
+        elif (prefix + k) not in previous:
+            out.append(old)
+    if order:
+        place_up_to(order[-1])
+    return out
+
+
+def merge_object(generated, existing, previous, path):
+    own = {c["type"] for c in generated.get("components", [])}
+    extra = [c for c in existing.get("components", [])
+             if c.get("type") not in own and path + "#" + c.get("type", "") not in previous]
+    if extra:
+        generated.setdefault("components", []).extend(extra)
+    kids = merge_children(generated.get("children", []), existing.get("children", []), previous,
+                          path + "/")
+    if kids:
+        generated["children"] = kids
+
+
+def read_json(path):
+    path = Path(path)
+    return json.loads(path.read_text()) if path.exists() else None
+
+
+# --- files --------------------------------------------------------------------------------
+
+def _dump(value, indent, width=100):
+    """JSON with one line per value that fits in `width`, nested two spaces per level."""
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    if isinstance(value, list) and all(not isinstance(v, (dict, list)) for v in value):
+        return flat
+    inner = " " * (indent + 2)
+    if isinstance(value, list):
+        items = [inner + _dump(v, indent + 2, width) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = [inner + json.dumps(k) + ": " + _dump(v, indent + 2, width) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def _write(path, data, dry_run):
+    """Writes `data` unless the file already holds it; true when it differed."""
+    path = Path(path)
+    if path.exists() and path.read_bytes() == data:
+        return False
+    if not dry_run:
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+    return True
+
+
+def write_json(path, value, dry_run=False):
+    return _write(path, (_dump(value, 0) + "\n").encode(), dry_run)
+
+
+def write_png(path, width, height, pixel, dry_run=False):
+    """RGB PNG; `pixel(x, y)` gives (r, g, b) in 0..1 with y = 0 at the top row."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(max(0, min(255, round(c * 255))) for c in pixel(x, y))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    png = (b"\x89PNG\r\n\x1a\n" +
+           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+    return _write(path, png, dry_run)

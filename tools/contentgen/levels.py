@@ -1,0 +1,386 @@
+"""The world and the first stunt course of the "GT" and "FreeMode" scenes.
+
+A course is a line of decks along +Z starting behind the car spawn point (-319, 41, -985).
+Decks are slabs whose top is the driving surface; wedges sit on decks (a kicker on the end of
+one, a landing or descent ramp on the start of the next) and gaps are simply space between
+decks. Every piece gets box colliders built from the same numbers as its visuals:
+
+  deck   one box per straight (tiles are only for the texture's scale)
+  wedge  a slab under the slope surface plus a block behind the tall lip
+  barrier, pillar, arch, prop   a box or capsule matching the shape
+
+Layers, as the game reads them: 9 the ground and the course (camera and shadow rays hit it),
+13 small props, 14 mid-size scenery (trees, signs), 15 large scenery (pillars, rocks,
+grandstands) - the quality settings cull 13/14/15 at growing distances. The ground outside
+the course is tagged "Terrain": a car body that touches it has crashed."""
+
+import math
+import random
+
+from common import (LIT, box, box_collider, capsule_collider, cone, cylinder, look_at_euler, obj,
+                    plane, ramp, renderer, shade, vec)
+
+SPAWN = (-319.0, 41.0, -985.0)
+DECK_TOP = 40.96       # the car's wheels rest here when it spawns at y = 41
+DECK_T = 1.4           # slab thickness
+TILE = 10.0            # texture tile length of a deck
+BARRIER_W = 0.5
+BARRIER_H = 0.75
+
+
+def slope_colliders(width, length, rise, thickness=0.6):
+    """Children of a wedge (in the wedge primitive's frame, slope rising to +Z) that match
+    its slope and its tall lip."""
+    a = math.atan2(rise, length)
+    hyp = math.hypot(length, rise)
+    # Centre of a slab whose top face is the slope surface.
+    cy, cz = -math.cos(a) * thickness / 2, math.sin(a) * thickness / 2
+    # The block behind the tall edge stops just under the slope, so it never makes a step.
+    lip = min(0.8, length * 0.25)
+    lip_h = rise * (1 - lip / length)
+    return [
+        obj("Slope", layer=9, pos=(0, cy, cz), euler=(-math.degrees(a), 0, 0),
+            components=[box_collider((width, thickness, hyp))]),
+        obj("Lip", layer=9, pos=(0, (lip_h - rise) / 2, length / 2 - lip / 2),
+            components=[box_collider((width, lip_h, lip))]),
+    ]
+
+
+class Course:
+    def __init__(self, style, x=SPAWN[0], z=-1000.0, y=DECK_TOP, width=14.0):
+        self.s = style
+        self.x, self.z, self.y, self.w = x, z, y, width
+        self.pieces = []
+        self.decks = []  # (z0, z1, y) of each deck, for scenery placement
+        self.n = {}
+
+    def _name(self, kind):
+        self.n[kind] = self.n.get(kind, 0) + 1
+        return "%s%d" % (kind, self.n[kind])
+
+    # -- pieces ----------------------------------------------------------------------------
+    def deck(self, length, barriers=True, pillars=True, end_wall=False, start_wall=False):
+        """A straight from the current position; the position moves to its end."""
+        s, x, y, w = self.s, self.x, self.y, self.w
+        z0, z1 = self.z, self.z + length
+        name = self._name("Deck")
+        kids = [obj("Collider", layer=9, pos=(0, -DECK_T / 2, length / 2),
+                    components=[box_collider((w, DECK_T, length))])]
+        tiles = int(round(length / TILE))
+        for k in range(tiles):
+            kids.append(obj("Tile%d" % k, layer=9, pos=(0, -DECK_T / 2, (k + 0.5) * TILE),
+                            components=[renderer(box((w, DECK_T, TILE), s["deck"]), s["deckMat"], True)]))
+        # Lane paint: a centre dash per tile and solid edge lines.
+        for k in range(tiles):
+            kids.append(obj("Dash%d" % k, layer=9, pos=(0, 0.02, (k + 0.5) * TILE),
+                            components=[renderer(box((0.25, 0.04, TILE * 0.45), s["paint"]), LIT, True, False)]))
+        for side, sx in (("L", -1), ("R", 1)):
+            kids.append(obj("Edge" + side, layer=9, pos=(sx * (w / 2 - BARRIER_W - 0.35), 0.02, length / 2),
+                            components=[renderer(box((0.18, 0.04, length), s["paint"]), LIT, True, False)]))
+        if barriers:
+            kids += self._barriers(length)
+        if pillars:
+            kids += self._pillars(length)
+        for flag, zz, nm in ((start_wall, 0.3, "StartWall"), (end_wall, length - 0.3, "EndWall")):
+            if flag:
+                kids.append(obj(nm, layer=9, pos=(0, 1.0, zz),
+                                components=[renderer(box((w, 2.0, 0.6), s["barrierB"]), "materials/Chevron", True),
+                                            box_collider((w, 2.0, 0.6))]))
+        self.pieces.append(obj(name, pos=(x, y, z0), children=kids))
+        self.decks.append((z0, z1, y))
+        self.z = z1
+        return name
+
+    def _barriers(self, length):
+        s, w = self.s, self.w
+        out = []
+        n = max(1, int(round(length / 5.0)))
+        seg = length / n
+        for side, sx in (("L", -1), ("R", 1)):
+            bx = sx * (w / 2 - BARRIER_W / 2)
+            blocks = [obj("Block%d" % k, pos=(0, 0, (k - (n - 1) / 2) * seg),
+                          components=[renderer(box((BARRIER_W, BARRIER_H, seg),
+                                                   s["barrierA"] if k % 2 == 0 else s["barrierB"]), LIT, True)])
+                      for k in range(n)]
+            out.append(obj("Barrier" + side, layer=9, pos=(bx, BARRIER_H / 2, length / 2),
+                           components=[box_collider((BARRIER_W, BARRIER_H, length))], children=blocks))
+        return out
+
+    def _pillars(self, length):
+        h = self.y - DECK_T
+        if h < 1:
+            return []
+        out = []
+        n = max(1, int(length // 30))
+        for k in range(n):
+            zz = (k + 0.5) * length / n
+            for side, sx in (("L", -1), ("R", 1)):
+                out.append(obj("Pillar%s%d" % (side, k), layer=15,
+                               pos=(sx * (self.w / 2 - 2.2), -DECK_T - h / 2, zz),
+                               components=[renderer(cylinder(0.9, h, 8, self.s["pillar"]), LIT, True),
+                                           capsule_collider(0.9, h)]))
+        return out
+
+    def wedge(self, z_low, z_high, rise, color, name, base_y=None):
+        """A wedge on the current deck level (or `base_y`): its slope climbs from z_low to
+        z_high (z_high < z_low makes it face backwards: a landing or descent ramp)."""
+        y = self.y if base_y is None else base_y
+        length = abs(z_high - z_low)
+        zc = (z_low + z_high) / 2
+        yaw = 0 if z_high > z_low else 180
+        width = self.w - 2 * BARRIER_W - 0.4
+        self.pieces.append(obj(name, layer=9, pos=(self.x, y + rise / 2, zc), euler=(0, yaw, 0),
+                               components=[renderer(ramp((width, rise, length), color), self.s["rampMat"], True)],
+                               children=slope_colliders(width, length, rise)))
+
+    def kicker(self, length, rise):
+        """A take-off ramp on the end of the deck just laid."""
+        self.wedge(self.z - length, self.z, rise, self.s["kicker"], self._name("Kicker"))
+
+    def gap(self, length):
+        self.z += length
+
+    def landing(self, length, rise, deck_length, **deck_args):
+        """A deck whose start carries a ramp that falls from `rise` above it to its level."""
+        z0 = self.z
+        self.deck(deck_length, **deck_args)
+        self.wedge(z0 + length, z0, rise, self.s["landing"], self._name("Landing"))
+
+    def climb(self, length, rise):
+        """A ramp on the end of the deck just laid up to a deck `rise` higher."""
+        self.wedge(self.z - length, self.z, rise, self.s["kicker"], self._name("Climb"))
+        self.y += rise
+
+    def descent(self, length, drop, deck_length, **deck_args):
+        """A deck `drop` lower whose start carries the ramp down to it."""
+        self.y -= drop
+        z0 = self.z
+        self.deck(deck_length, **deck_args)
+        self.wedge(z0 + length, z0, drop, self.s["landing"], self._name("Descent"))
+
+    def tabletop(self, up, top, down, rise, before):
+        """A hump on the deck just laid, ending `before` metres ahead of the deck's end: up,
+        a flat top, down."""
+        z = self.z - before - up - top - down
+        self.wedge(z, z + up, rise, self.s["kicker"], self._name("TableUp"))
+        self.pieces.append(obj(self._name("TableTop"), layer=9, pos=(self.x, self.y + rise / 2, z + up + top / 2),
+                               components=[renderer(box((self.w - 2 * BARRIER_W - 0.4, rise, top), self.s["kicker"]),
+                                                    self.s["rampMat"], True),
+                                           box_collider((self.w - 2 * BARRIER_W - 0.4, rise, top))]))
+        self.wedge(z + up + top + down, z + up + top, rise, self.s["landing"], self._name("TableDown"))
+
+    def arch(self, z, name, banner_mat, tag=None, trigger_depth=3.0):
+        """A gate over the deck at z; with a tag, a trigger volume fills its opening."""
+        w, y = self.w, self._deck_y(z)
+        h = 6.5
+        kids = []
+        for side, sx in (("L", -1), ("R", 1)):
+            kids.append(obj("Post" + side, layer=14, pos=(sx * (w / 2 + 0.4), h / 2, 0),
+                            components=[renderer(box((0.6, h, 0.6), self.s["pillar"]), LIT, True),
+                                        box_collider((0.6, h, 0.6))]))
+        kids.append(obj("Banner", layer=14, pos=(0, h - 0.6, 0),
+                        components=[renderer(box((w + 1.4, 1.2, 0.3)), banner_mat, True)]))
+        if tag:
+            kids.append(obj(tag, tag=tag, pos=(0, 2.5, 0),
+                            components=[box_collider((w - 2 * BARRIER_W, 5.0, trigger_depth), trigger=True)]))
+        self.pieces.append(obj(name, pos=(self.x, y, z), children=kids))
+
+    def _deck_y(self, z):
+        for z0, z1, y in self.decks:
+            if z0 <= z <= z1:
+                return y
+        return self.y
+
+    def build(self, name):
+        return obj(name, children=self.pieces)
+
+
+# --- the two courses ----------------------------------------------------------------------
+
+GT_STYLE = dict(deck="#5c616b", deckMat="materials/level/Deck", paint="#f1f1ec", barrierA="#d8372f",
+                barrierB="#f4f4f4", pillar="#a7abb1", kicker="#f2b33d", landing="#3f8fde",
+                rampMat="materials/Ramp")
+FREE_STYLE = dict(deck="#6a5f55", deckMat="materials/level/Deck", paint="#ffd34d", barrierA="#2f6fd6",
+                  barrierB="#f4f4f4", pillar="#b59b7c", kicker="#ec6a2c", landing="#7bc043",
+                  rampMat="materials/Ramp")
+
+
+def gt_course():
+    """Story level 1: a run-up with a table-top, a jump over a gap, a climb to an upper deck
+    and a drop back down to the finish."""
+    c = Course(GT_STYLE)
+    c.deck(170, start_wall=True)
+    c.tabletop(up=9, top=8, down=9, rise=1.6, before=76)
+    c.kicker(16, 4.5)
+    c.gap(26)
+    c.landing(22, 4.5, 110)
+    c.climb(40, 9)
+    c.deck(60)
+    c.kicker(14, 3)
+    c.gap(22)
+    c.landing(18, 3, 40)
+    c.descent(45, 9, 120, end_wall=True)
+    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
+    c.arch(c.z - 30, "FinishLine", "materials/level/Checker", tag="FinishGT")
+    return c
+
+
+def free_course():
+    """Free-mode level 1: the mega ramp. A start deck, a long drop, a big kicker over a gap,
+    a landing and a run-out with a second, smaller jump."""
+    c = Course(FREE_STYLE)
+    c.deck(110, start_wall=True)
+    c.descent(80, 18, 150)
+    c.kicker(18, 5)
+    c.gap(34)
+    c.landing(26, 5, 130)
+    c.tabletop(up=10, top=12, down=10, rise=2.2, before=40)
+    c.kicker(12, 2.5)
+    c.gap(16)
+    c.landing(14, 2.5, 80, end_wall=True)
+    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
+    c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="Finish")
+    return c
+
+
+# --- world: terrain, lake and scenery -----------------------------------------------------
+
+def world(course, seed, look):
+    """Ground, a lake under the big jump and scenery on layers 13, 14 and 15 around the
+    course. The terrain's flat middle third holds the course; hills rise beyond it."""
+    rnd = random.Random(seed)
+    z_min = min(d[0] for d in course.decks)
+    z_max = max(d[1] for d in course.decks)
+    cx, cz = course.x, (z_min + z_max) / 2
+    size = 1700.0
+    flat = size / 3
+    kids = [obj("Terrain", layer=9, tag="Terrain", pos=(cx, 0, cz),
+                components=[renderer("primitive:terrain?size=%d,%d&resolution=40&height=%d&seed=%d&color=%s&topColor=%s"
+                                     % (size, size, look["hills"], seed, look["grass"], look["hillTop"]), LIT, True),
+                            box_collider((flat, 2, flat), center=(0, -1, 0))])]
+    # The lake lies under the first gap, where a short jump ends.
+    gaps = [(a[1] + b[0]) / 2 for a, b in zip(course.decks, course.decks[1:]) if b[0] - a[1] > 1]
+    gz = gaps[0] if gaps else cz
+    kids.append(obj("Lake", layer=4, pos=(cx, 0.25, gz),
+                    components=[renderer(plane((70, 55), subdivisions=4), "materials/Water", True, False)]))
+    kids.append(obj("LakeBed", layer=9, pos=(cx, 0.02, gz),
+                    components=[renderer(plane((74, 59), "#c9b68a"), LIT, True, False)]))
+
+    def free_spot(margin):
+        """A random point on the flat ground away from the course line and the lake."""
+        for _ in range(200):
+            x = cx + rnd.uniform(-flat / 2 + 10, flat / 2 - 10)
+            z = cz + rnd.uniform(-flat / 2 + 10, flat / 2 - 10)
+            if abs(x - cx) < margin and z_min - 20 < z < z_max + 20:
+                continue
+            if abs(x - cx) < 40 and abs(z - gz) < 33:
+                continue
+            return x, z
+        return cx + flat / 2 - 15, cz
+
+    small, medium, large = [], [], []
+    for k in range(70):
+        x, z = free_spot(22)
+        r = rnd.uniform(0.5, 1.3)
+        if k % 3 == 0:
+            small.append(obj("Rock%d" % k, layer=13, pos=(x, r * 0.3, z), euler=(0, rnd.uniform(0, 360), 0),
+                             components=[renderer(cone(r * 1.3, r * 1.1, 5, "#8d8a84", "#b3afa7"), LIT, True),
+                                         box_collider((r * 1.6, r * 0.9, r * 1.6), center=(0, r * 0.1, 0))]))
+        else:
+            small.append(obj("Bush%d" % k, layer=13, pos=(x, r * 0.45, z),
+                             components=[renderer(cone(r * 1.1, r * 1.3, 6, look["bush"], shade(look["bush"], 1.25)),
+                                                  LIT, True)]))
+    for k in range(90):
+        x, z = free_spot(26)
+        h = rnd.uniform(3.5, 7.5)
+        medium.append(obj("Tree%d" % k, layer=14, pos=(x, 0, z), components=[capsule_collider(0.35, h * 0.4, center=(0, h * 0.2, 0))],
+                          children=[obj("Trunk", pos=(0, h * 0.2, 0),
+                                        components=[renderer(cylinder(0.3, h * 0.4, 6, "#7a5434"), LIT, True)]),
+                                    obj("Crown", pos=(0, h * 0.62, 0),
+                                        components=[renderer(cone(h * 0.34, h * 0.65, 7, look["tree"], look["treeTop"]),
+                                                             LIT, True)])]))
+    # Signs beside the course: boards on two posts at the deck edges, facing the drivers.
+    for k, (z0, z1, y) in enumerate(course.decks):
+        if z1 - z0 < 60:
+            continue
+        zz = z0 + 35
+        side = -1 if k % 2 == 0 else 1
+        x = cx + side * (course.w / 2 + 2.5)
+        medium.append(obj("Sign%d" % k, layer=14, pos=(x, y, zz), euler=(0, 180 + side * 20, 0),
+                          children=[obj("Board", pos=(0, 4.2, 0),
+                                        components=[renderer(box((5.5, 2.2, 0.25)), "materials/Chevron", True),
+                                                    box_collider((5.5, 2.2, 0.25))]),
+                                    obj("PostL", pos=(-2, 1.6, 0.2),
+                                        components=[renderer(box((0.25, 3.2, 0.25), "#3b3e45"), LIT, True)]),
+                                    obj("PostR", pos=(2, 1.6, 0.2),
+                                        components=[renderer(box((0.25, 3.2, 0.25), "#3b3e45"), LIT, True)])]))
+        # The posts stand on a small platform bolted to the deck side.
+        medium.append(obj("SignDeck%d" % k, layer=14, pos=(x, y - 0.3, zz),
+                          components=[renderer(box((6.5, 0.6, 2.5), course.s["pillar"]), LIT, True),
+                                      box_collider((6.5, 0.6, 2.5))]))
+    for k in range(14):
+        # Sandstone buttes: two or three stacked, narrowing layers.
+        x, z = free_spot(130)
+        r = r0 = rnd.uniform(12, 26)
+        h = rnd.uniform(14, 36)
+        layers, y = [], 0.0
+        for j in range(rnd.choice((2, 3))):
+            lh = h * (0.55 if j == 0 else 0.3)
+            top = r * rnd.uniform(0.7, 0.85)
+            layers.append(obj("Layer%d" % j, pos=(0, y + lh / 2, 0), euler=(0, rnd.uniform(0, 60), 0),
+                              components=[renderer(cylinder(r, lh, 7, shade(look["rock"], 1 - 0.08 * j), top),
+                                                   LIT, True)]))
+            y += lh
+            r = top * 0.92
+        large.append(obj("Butte%d" % k, layer=15, pos=(x, 0, z),
+                         components=[capsule_collider(r0 * 0.85, y, center=(0, y / 2, 0))], children=layers))
+    # Grandstand facing the finish, on the ground below the course.
+    zf = z_max - 40
+    large.append(obj("Grandstand", layer=15, pos=(cx - 40, 0, zf), euler=(0, 90, 0),
+                     children=[obj("Step%d" % k, pos=(0, 1.5 + k * 3, -k * 2.5),
+                                   components=[renderer(box((60, 3, 2.5), "#c4c8ce" if k % 2 else "#d8372f"), LIT, True),
+                                               box_collider((60, 3, 2.5))])
+                               for k in range(6)] +
+                              [obj("Roof", pos=(0, 21, -7),
+                                   components=[renderer(box((62, 0.6, 16), "#3b3e45"), LIT, True),
+                                               box_collider((62, 0.6, 16))])]))
+    return obj("World", children=kids + [obj("Small", children=small), obj("Medium", children=medium),
+                                         obj("Large", children=large)])
+
+
+# --- lighting and camera ------------------------------------------------------------------
+
+GT_LOOK = dict(sun=(38, -50, 0), sunColor="#fff4e2", intensity=1.05, fogDensity=0.0016,
+               skyTop="#3d7fd9", skyHorizon="#bfd8ef", fogColor="#c4daee", ambientSky="#7d8fa8",
+               ambientGround="#4b463f", grass="#79a957", hillTop="#c9b88c", hills=110, bush="#4f8a3c",
+               tree="#35773f", treeTop="#6cb15d", rock="#b49a7a")
+FREE_LOOK = dict(sun=(34, -40, 0), sunColor="#ffe6c4", intensity=1.1, fogDensity=0.0011,
+                 skyTop="#3f74cf", skyHorizon="#f3e3c9", fogColor="#eadfcd", ambientSky="#8a8fa3",
+                 ambientGround="#56483a", grass="#a2a35a", hillTop="#d9b27c", hills=140, bush="#7d8a3c",
+                 tree="#5b7a32", treeTop="#a0b04c", rock="#c08a5a")
+
+
+def lighting(look):
+    sun = obj("Sun", pos=(SPAWN[0], 120, SPAWN[2]), euler=look["sun"],
+              components=[{"type": "Light", "color": look["sunColor"], "intensity": look["intensity"],
+                           "shadows": True, "shadowStrength": 0.75},
+                          {"type": "LensFlare", "directional": True, "brightness": 0.55}])
+    settings = obj("RenderSettings",
+                   components=[{"type": "RenderSettings", "fog": True, "fogColor": look["fogColor"],
+                                "fogDensity": look["fogDensity"], "ambientSky": look["ambientSky"],
+                                "ambientGround": look["ambientGround"], "skyTop": look["skyTop"],
+                                "skyHorizon": look["skyHorizon"], "skyGround": look["grass"]}])
+    return sun, settings
+
+
+def main_camera():
+    """Behind and above the spawned car, looking along the course; the game's camera takes
+    it over once it exists. Cull distances are the quality-1 values of the game."""
+    eye = (SPAWN[0] + 2.9, SPAWN[1] + 2.1, SPAWN[2] - 6.4)
+    target = (SPAWN[0] - 0.3, SPAWN[1] + 0.5, SPAWN[2] + 4.0)
+    cull = [0.0] * 32
+    cull[13], cull[14], cull[15] = 180.0, 380.0, 800.0
+    return obj("Main Camera", tag="MainCamera", pos=eye, euler=look_at_euler(eye, target),
+               components=[{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 1300,
+                            "layerCullDistances": vec(*cull), "layerCullSpherical": True},
+                           {"type": "AudioListener"}])
