@@ -374,8 +374,8 @@ def lighting(look):
 
 
 def main_camera():
-    """Behind and above the spawned car, looking along the course; the game's camera takes
-    it over once it exists. Cull distances are the quality-1 values of the game."""
+    """Behind and above the spawned car, looking along the course, until the follow camera
+    (CameraMove) takes over once the car exists. Cull distances are the quality-1 values of the game."""
     eye = (SPAWN[0] + 2.9, SPAWN[1] + 2.1, SPAWN[2] - 6.4)
     target = (SPAWN[0] - 0.3, SPAWN[1] + 0.5, SPAWN[2] + 4.0)
     cull = [0.0] * 32
@@ -383,4 +383,6 @@ def main_camera():
     return obj("Main Camera", tag="MainCamera", pos=eye, euler=look_at_euler(eye, target),
                components=[{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 1300,
                             "layerCullDistances": vec(*cull), "layerCullSpherical": True},
-                           {"type": "AudioListener"}])
+                           {"type": "AudioListener"},
+                           {"type": "CameraMove", "InitDistance": 7, "InitHeight": 3},
+                           {"type": "AudioSource", "playOnAwake": False}])
