@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/ScreenOverlayImage.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/controls/GuiPadHorizontale.h"
@@ -62,6 +63,7 @@ void ControlManager::start() {
     } else {
         inClavier = gameObject().getComponent<InputClavier>();
         if (auto* source = inClavier.get()) source->StartMe();
+        HideTouchGraphics();
     }
     playerMove = gameObject().getComponent<PlayerMove>();
     if (auto* move = playerMove.get()) move->StartMe();
@@ -69,6 +71,17 @@ void ControlManager::start() {
     if (sl::GameObject* box = scene().find("PauseBox")) pauseMenu = box->getComponent<PauseGui>();
 #endif
     HideUnusedSteering();
+}
+
+void ControlManager::HideTouchGraphics() {
+    std::vector<sl::GameObject*> roots{&gameObject()};
+    if (sl::GameObject* all = Config::AllControl.get()) roots.push_back(all);
+    for (sl::GameObject* root : roots) {
+        for (auto* overlay : root->getComponentsInChildren<sl::ScreenOverlayImage>(true))
+            overlay->setEnabled(false);
+        for (auto* graphic : root->getComponentsInChildren<sl::Graphic>(true))
+            graphic->setEnabled(false);
+    }
 }
 
 void ControlManager::HideUnusedSteering() {

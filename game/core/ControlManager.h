@@ -28,4 +28,7 @@ public:
 
 private:
     void HideUnusedSteering();
+    /// Keyboard play on a desktop: the touch widgets keep working as the input gate but are
+    /// not drawn (`--touch` shows them, with the mouse as a finger).
+    void HideTouchGraphics();
 };

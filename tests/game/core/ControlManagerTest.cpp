@@ -64,7 +64,9 @@ TEST_F(ControlManagerTest, PicksTheTouchSourceOnPhonesAndInTouchMode) {
         engine->device().setPlatform(c.platform);
         engine->input().setEmulateTouchWithMouse(c.mouseAsFinger);
         ControlManager& manager = build();
+        auto& pad = scene().createObject("Pad", &controls->transform()).addComponent<sl::ScreenOverlayImage>();
         frame();
+        EXPECT_EQ(pad.enabled(), c.touch) << "touch graphics are drawn only when touch drives";
         EXPECT_EQ(bool(manager.inTactil), c.touch);
         EXPECT_EQ(bool(manager.inClavier), !c.touch);
         EXPECT_TRUE(manager.playerMove);
