@@ -17,6 +17,7 @@
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFile.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -99,7 +100,9 @@ void Renderer::registerLoaders(Resources& resources) {
             return m;
         });
     resources.registerLoader<Mesh>(
-        [](Resources&, const std::string& path, std::string& error) -> std::shared_ptr<Mesh> {
+        [](Resources& res, const std::string& path, std::string& error) -> std::shared_ptr<Mesh> {
+            if (path.rfind("meshes/", 0) == 0)
+                return MeshFile::read(res.contentPath(path + ".json"), error);
             return MeshPrimitives::fromPath(path, error);
         });
 }

@@ -1,6 +1,6 @@
 // The start of the game as a player meets it, through the real executable and the real
 // content: the splash on a first and on a later launch, the car the start-up spawns in the
-// story scene, and the game state a second scene load keeps.
+// story scene, the game state a second scene load keeps, and the menu's buttons.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -167,6 +167,30 @@ TEST_F(GameStartTest, SecondSceneLoadKeepsTheGameStateOfTheRun) {
     EXPECT_TRUE(d["objects"].contains("ThirdParty"));
     EXPECT_FALSE(d["objects"].contains("ThirdParty#2"));
     EXPECT_EQ(d["config"]["MyAudioClic"], "ThirdParty");
+}
+
+TEST_F(GameStartTest, MenuButtonsOpenTheirScenes) {
+    // Opened on its own the menu has no GameManager and loads through the engine; reached from
+    // the splash it goes through the manager kept across loads. Both must end in the scene.
+    struct Case {
+        const char* button;
+        const char* scene;
+        bool fromSplash;
+    };
+    const Case cases[] = {{"CanvasMenu/BtStory", "GT", false},
+                          {"CanvasMenu/BtFreeMode", "FreeMode", false},
+                          {"CanvasMenu/BtGarage", "Garage", false},
+                          {"CanvasMenu/BtStory", "GT", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.button << (c.fromSplash ? " after the splash" : ""));
+        const double clickAt = c.fromSplash ? 3.5 : 0.3;
+        fs::path script = root / ("click" + std::to_string(runs) + ".json");
+        std::ofstream(script) << Json{{"events", {{{"t", clickAt}, {"click", c.button}}}}}.dump();
+        std::vector<std::string> extra = {"--script", script.string()};
+        if (!c.fromSplash) extra.insert(extra.end(), {"--scene", "Menu"});
+        Json d = run(dataDir("menu" + std::to_string(runs)), clickAt + 0.5, extra);
+        EXPECT_EQ(d["scene"], c.scene) << d["log"].dump();
+    }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ unlit materials."""
 
 import math
 
+import bodymesh
+
 from common import (LIT, UNLIT, box, box_collider, cylinder, instance, num, obj, ref, ramp,
                     renderer)
 import tires
@@ -125,7 +127,10 @@ class Car:
 
     # -- helpers ---------------------------------------------------------------------------
     def paint(self, name, pos, size, euler=None, collider=False):
-        comps = [renderer(box(size), self.mat)]
+        # The lower body draws the paintable shell (bodymesh.py), cabin included, so the
+        # cabin keeps only its collider.
+        mesh = bodymesh.mesh_path(self.i) if name == "Chassis" else box(size)
+        comps = [renderer(mesh, self.mat)] if name != "Cabin" else []
         if collider:
             comps.append(box_collider(size))
         return obj(name, pos=pos, euler=euler, components=comps)

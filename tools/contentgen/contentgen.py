@@ -20,6 +20,7 @@ import argparse
 import json
 from pathlib import Path
 
+import bodymesh
 import cars
 import levels
 import menu
@@ -41,8 +42,10 @@ def files():
     """Every generated file: path under content/ -> a prefab, a scene, a material, or
     ("png", width, height, pixel)."""
     out = {}
-    for path, prefab in {**cars.all_cars(), **tires.all_tires()}.items():
+    car_prefabs = cars.all_cars()
+    for path, prefab in {**car_prefabs, **tires.all_tires()}.items():
         out["resources/%s.json" % path] = prefab
+    out.update(bodymesh.files(car_prefabs))
     for path, material in cars.materials().items():
         out[path + ".json"] = material
     for i, car in enumerate(cars.CARS):

@@ -1,12 +1,12 @@
 """The "Menu" placeholder until the main menu is built: a sky backdrop with a ramp, a title and
 one button per game scene. The buttons are laid out and named as the menu will name them
-("CanvasMenu/BtFreeMode", "BtStory", "BtGarage"); their click actions are added when a
-scene-loading handler can be reached from this scene. The StartUp root is kept."""
+("CanvasMenu/BtFreeMode", "BtStory", "BtGarage"); each click calls the MenuStandIn handler
+that opens its scene. The StartUp root is kept."""
 
 from common import LIT, box, obj, plane, ramp, renderer
 
-BUTTONS = [("BtFreeMode", "FREE MODE", "FreeMode"), ("BtStory", "STORY", "GT"),
-           ("BtGarage", "GARAGE", "Garage")]
+BUTTONS = [("BtFreeMode", "FREE MODE", "onClick_FreeMode"), ("BtStory", "STORY", "onClick_Story"),
+           ("BtGarage", "GARAGE", "onClick_Garage")]
 
 
 def rect(anchor_min, anchor_max, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
@@ -25,14 +25,18 @@ def canvas():
             {"type": "Text", "text": "Giant ramps. Big air. Your car.", "fontSize": 20, "alignment": 4,
              "color": "#fff2cc"}]},
     ]
-    for k, (name, label, _scene) in enumerate(BUTTONS):
+    for k, (name, label, handler) in enumerate(BUTTONS):
         kids.append({"prefab": "ui/Button", "name": name,
                      "overrides": {".": {"RectTransform": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                                                            "sizeDelta": [240, 56],
-                                                           "anchoredPosition": [0, 10 - k * 72]}},
+                                                           "anchoredPosition": [0, 10 - k * 72]},
+                                         "Button": {"onClick": {"target": {"ref": "CanvasMenu"},
+                                                                "component": "MenuStandIn",
+                                                                "handler": handler}}},
                                    "Text": {"Text": {"text": label, "fontSize": 24}}}})
     return {"name": "CanvasMenu",
-            "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [800, 480]}],
+            "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [800, 480]},
+                           {"type": "MenuStandIn"}],
             "children": kids}
 
 
