@@ -66,8 +66,9 @@ class PhysicsWorld : public EngineSystem {
     /// in the order added (a vehicle controller sets its wheels' inputs before they run).
     void addStepListener(PhysicsStepListener& listener, int order = 0);
     void removeStepListener(PhysicsStepListener& listener);
-    /// Applies transform, layer and hierarchy changes to the simulation now (steps and queries
-    /// do this themselves).
+    /// Applies transform, layer and hierarchy changes to the simulation now. Every step does
+    /// this itself; queries see such changes from the next step on, so call it first when a
+    /// query must see a change made earlier in the same frame.
     void syncTransforms();
     /// The layer below, for engine modules and benchmarks.
     PhysicsSpace& space() { return space_; }
