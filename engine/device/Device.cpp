@@ -132,7 +132,7 @@ void Device::setKeepAwake(bool keepAwake) {
 }
 
 std::string Device::defaultDataDir() {
-    // The XDG spec says relative values are to be ignored.
+    // XDG_DATA_HOME counts only when it is an absolute path; a relative one is ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return (fs::path(xdg) / "stuntline").string();
     const char* home = std::getenv("HOME");

@@ -24,13 +24,13 @@ TweenHandle start(GameObject& object, float duration, Vec4 to, std::function<boo
                   std::function<bool(const Vec4&)> write) {
     TweenSystem* s = systemOf(object);
     if (!s) return {};
-    TweenSpec spec;
-    spec.owner = &object;
-    spec.duration = duration;
-    spec.to = to;
-    spec.read = std::move(read);
-    spec.write = std::move(write);
-    return s->start(std::move(spec));
+    TweenRequest request;
+    request.owner = &object;
+    request.duration = duration;
+    request.to = to;
+    request.read = std::move(read);
+    request.write = std::move(write);
+    return s->start(std::move(request));
 }
 
 // A tween on one component of the object: ends when the component goes.

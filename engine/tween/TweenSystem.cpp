@@ -52,10 +52,10 @@ bool TweenHandle::isRunning() const { return system_ && system_->isRunning(id_);
 
 // ---- System ---------------------------------------------------------------------------------
 
-TweenHandle TweenSystem::start(TweenSpec spec) {
+TweenHandle TweenSystem::start(TweenRequest request) {
     auto a = std::make_unique<Active>();
     a->id = nextId_++;
-    a->spec = std::move(spec);
+    a->request = std::move(request);
     uint64_t id = a->id;
     tweens_.push_back(std::move(a));
     return {this, id};
@@ -80,7 +80,7 @@ bool TweenSystem::cancel(uint64_t id) {
 int TweenSystem::cancelAll(const GameObject& owner) {
     int n = 0;
     for (auto& a : tweens_)
-        if (!a->done && a->spec.owner.get() == &owner) {
+        if (!a->done && a->request.owner.get() == &owner) {
             a->done = true;
             ++n;
         }
@@ -91,7 +91,7 @@ bool TweenSystem::isRunning(uint64_t id) const { return find(id) != nullptr; }
 
 bool TweenSystem::isTweening(const GameObject& owner) const {
     for (auto& a : tweens_)
-        if (!a->done && a->spec.owner.get() == &owner) return true;
+        if (!a->done && a->request.owner.get() == &owner) return true;
     return false;
 }
 
@@ -107,7 +107,7 @@ void TweenSystem::advance(Active& a, float gameDt, float realDt) {
         if (a.delay > kTimeEpsilon) return;
         dt = std::max(0.0f, -a.delay);  // what is left of this frame after the delay
         Vec4 current{0};
-        if (!a.spec.read || !a.spec.read(current)) {
+        if (!a.request.read || !a.request.read(current)) {
             a.done = true;
             return;
         }
@@ -116,11 +116,11 @@ void TweenSystem::advance(Active& a, float gameDt, float realDt) {
         a.elapsed = 0;
     }
     a.elapsed += dt;
-    bool finished = a.elapsed >= a.spec.duration - kTimeEpsilon;
-    float t = a.spec.duration > 0 ? std::min(a.elapsed / a.spec.duration, 1.0f) : 1.0f;
+    bool finished = a.elapsed >= a.request.duration - kTimeEpsilon;
+    float t = a.request.duration > 0 ? std::min(a.elapsed / a.request.duration, 1.0f) : 1.0f;
     float e = finished ? 1.0f : a.useCurve ? a.curve.evaluate(t) : ease(a.ease, t);
-    Vec4 value = finished ? a.spec.to : a.from + (a.spec.to - a.from) * e;
-    if (!a.spec.write || !a.spec.write(value)) {
+    Vec4 value = finished ? a.request.to : a.from + (a.request.to - a.from) * e;
+    if (!a.request.write || !a.request.write(value)) {
         a.done = true;
         return;
     }

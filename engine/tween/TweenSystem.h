@@ -21,7 +21,7 @@ class Engine;
 class GameObject;
 
 /// What a tween animates: up to four numbers read and written through callbacks.
-struct TweenSpec {
+struct TweenRequest {
     Ref<GameObject> owner;  // cancelAll(owner) stops it
     float duration = 1;
     Vec4 to{0};
@@ -34,7 +34,7 @@ class TweenSystem : public EngineSystem {
 public:
     explicit TweenSystem(Engine& engine) : engine_(engine) {}
 
-    TweenHandle start(TweenSpec spec);
+    TweenHandle start(TweenRequest request);
     /// Stops one tween without its callback; false if it was not running.
     bool cancel(uint64_t id);
     /// Stops every tween of an object; returns how many.
@@ -51,7 +51,7 @@ private:
     friend class TweenHandle;
     struct Active {
         uint64_t id;
-        TweenSpec spec;
+        TweenRequest request;
         float delay = 0;
         float elapsed = 0;
         bool started = false;
