@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/engine/EngineOptions.h"
 #include "engine/content/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/core/Log.h"
@@ -35,17 +36,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ContentTest : ::testing::Test {
-    static EngineOptions fixtureOptions() {
-        EngineOptions o;
-        o.headless = true;
-        o.contentRoot = STUNTLINE_SOURCE_DIR "/tests/engine/content/fixtures";
-        return o;
-    }
     ContentTest() {
         Log::setQuiet(true);
     }
     ~ContentTest() override { Log::setQuiet(false); }
-    EngineOptions options = fixtureOptions();
+    EngineOptions options = contentFixtureOptions();
     Engine engine{options};
 };
 

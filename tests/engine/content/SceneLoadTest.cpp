@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/engine/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneLoader.h"
@@ -12,19 +13,13 @@ namespace sl {
 namespace {
 
 struct SceneLoadTest : ::testing::Test {
-    static EngineOptions fixtureOptions() {
-        EngineOptions o;
-        o.headless = true;
-        o.contentRoot = STUNTLINE_SOURCE_DIR "/tests/engine/content/fixtures";
-        return o;
-    }
     SceneLoadTest() {
     }
     void frame() {
         t += 0.02;
         engine.frame(0.02f, t);
     }
-    EngineOptions options = fixtureOptions();
+    EngineOptions options = contentFixtureOptions();
     Engine engine{options};
     double t = 0;
 };

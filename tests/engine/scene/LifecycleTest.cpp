@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/EngineOptions.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Behaviour.h"
 
@@ -27,10 +28,7 @@ public:
 };
 
 struct LifecycleTest : ::testing::Test {
-    LifecycleTest() {
-        gEvents.clear();
-        options.headless = true;
-    }
+    LifecycleTest() { gEvents.clear(); }
     Recorder& make(const std::string& label, Transform* parent = nullptr) {
         auto& go = engine.scene().createObject(label, parent);
         return go.addComponent<Recorder>();
@@ -39,7 +37,7 @@ struct LifecycleTest : ::testing::Test {
         engine.frame(0.02f, t);
         t += 0.02;
     }
-    EngineOptions options;
+    EngineOptions options = headlessOptions();
     Engine engine{options};
     double t = 0;
 };

@@ -1,6 +1,7 @@
 // World/local pose, parenting and the axis conventions (left-handed, +Z forward, Euler Z-X-Y).
 #include <gtest/gtest.h>
 
+#include "tests/engine/EngineOptions.h"
 #include "engine/runtime/Engine.h"
 
 namespace sl {
@@ -13,8 +14,7 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 }
 
 struct TransformTest : ::testing::Test {
-    TransformTest() { options.headless = true; }
-    EngineOptions options;
+    EngineOptions options = headlessOptions();
     Engine engine{options};
     Transform& make(const char* name, Transform* parent = nullptr) {
         return engine.scene().createObject(name, parent).transform();

@@ -1,6 +1,7 @@
 // Delayed calls and routines owned by behaviours, driven through the engine's frame loop.
 #include <gtest/gtest.h>
 
+#include "tests/engine/EngineOptions.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Behaviour.h"
 
@@ -8,7 +9,6 @@ namespace sl {
 namespace {
 
 struct SchedulerTest : ::testing::Test {
-    SchedulerTest() { options.headless = true; }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             t += 0.02;
@@ -16,7 +16,7 @@ struct SchedulerTest : ::testing::Test {
         }
     }
     Behaviour& owner() { return engine.scene().createObject("Owner").addComponent<Behaviour>(); }
-    EngineOptions options;
+    EngineOptions options = headlessOptions();
     Engine engine{options};
     double t = 0;
 };

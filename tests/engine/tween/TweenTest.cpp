@@ -2,6 +2,7 @@
 // time at time scale 0, and the targets they drive.
 #include <gtest/gtest.h>
 
+#include "tests/engine/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -16,7 +17,6 @@ namespace {
 
 struct TweenTest : ::testing::Test {
     TweenTest() {
-        options.headless = true;
         tweens = &engine.addSystem(std::make_unique<TweenSystem>(engine));
     }
     // Frames of 0.1 s (a tenth, so durations land on frame ends).
@@ -28,7 +28,7 @@ struct TweenTest : ::testing::Test {
     }
     GameObject& object(const std::string& name = "Thing") { return engine.scene().createObject(name); }
 
-    EngineOptions options;
+    EngineOptions options = headlessOptions();
     Engine engine{options};
     TweenSystem* tweens = nullptr;
     double t = 0;
