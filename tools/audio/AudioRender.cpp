@@ -1,5 +1,5 @@
 // stuntline_audio_render: writes sound patches and music loops as WAV files, to listen to them
-// outside the game and to keep a rendered copy of the music in docs/audio/.
+// outside the game (the renders are made on demand, never kept in the repository).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
