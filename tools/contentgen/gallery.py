@@ -69,7 +69,7 @@ def course_view(content, scene, eye, target):
     for o in d["objects"]:
         if o.get("name") == "Main Camera":
             o["transform"] = {"position": list(eye), "euler": look_at_euler(eye, target)}
-            o["components"][0]["fieldOfView"] = 62
+            o["overrides"] = {".": {"Camera": {"fieldOfView": 62}}}
     path.write_text(json.dumps(d))
 
 
