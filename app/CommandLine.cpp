@@ -1,137 +1,206 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace app {
 
 namespace {
 
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
+using K = OptionKind;
+using V = OptionValues;
+
+// A day of game time is far beyond any scripted run; the bound keeps frame counts finite.
+constexpr double kMaxSeconds = 86400;
+// Below a millisecond a frame does nothing useful and a run of any length never ends.
+constexpr double kMinFrameTime = 0.001;
+// The largest phone and tablet screens fit well inside; a bigger one is a typing mistake that
+// would only cost memory (the canvas and render targets follow the screen).
+constexpr int kMinScreenSide = 160, kMaxScreenSide = 8192;
+constexpr int kMaxScreenAspect = 4;
+
+using Apply = std::function<std::string(Options&, const V&)>;
+
+// The usual ways an option lands in Options, so that most rows of the table are one line.
+Apply setFlag(bool Options::*field) {
+    return [field](Options& o, const V&) { o.*field = true; return std::string(); };
+}
+Apply setText(std::string Options::*field) {
+    return [field](Options& o, const V& v) { o.*field = v.text; return std::string(); };
+}
+template <class T>
+Apply setOptionalNumber(T Options::*field) {
+    return [field](Options& o, const V& v) {
+        o.*field = static_cast<typename T::value_type>(v.number);
+        return std::string();
+    };
+}
+Apply setFloat(float Options::*field) {
+    return [field](Options& o, const V& v) { o.*field = float(v.number); return std::string(); };
 }
 
-bool parseInt(const std::string& s, int& out) {
-    if (s.empty()) return false;
+const std::vector<OptionRule> kRules = {
+    {"--headless", K::Flag, 0, 0, "", "run without a window or audio device",
+     setFlag(&Options::headless)},
+    {"--offscreen", K::Flag, 0, 0, "", "render without a display (SDL offscreen driver)",
+     setFlag(&Options::offscreen)},
+    {"--scene", K::Text, 0, 0, "NAME", "first scene (default Splash)",
+     setText(&Options::scene)},
+    {"--content", K::Text, 0, 0, "DIR", "content root (default: the project's content/)",
+     setText(&Options::contentDir)},
+    {"--data-dir", K::Text, 0, 0, "DIR", "persistent data directory (default: $XDG_DATA_HOME/stuntline)",
+     setText(&Options::dataDir)},
+    {"--script", K::Text, 0, 0, "FILE", "scripted input timeline (JSON)",
+     setText(&Options::scriptFile)},
+    {"--run-seconds", K::Number, 0, kMaxSeconds, "N", "run N seconds at a fixed frame time, then exit",
+     setOptionalNumber(&Options::runSeconds)},
+    {"--frame-time", K::Number, kMinFrameTime, 1, "S", "fixed frame time for --run-seconds (default 0.02)",
+     setFloat(&Options::frameTime)},
+    {"--dump", K::Text, 0, 0, "FILE", "write the end-of-run state as JSON",
+     setText(&Options::dumpFile)},
+    {"--screenshot-at", K::NumberText, 0, kMaxSeconds, "T FILE", "save a PNG of the frame at time T (repeatable)",
+     [](Options& o, const V& v) { o.screenshots.push_back({v.number, v.text}); return std::string(); }},
+    {"--pref", K::Text, 0, 0, "KEY=VALUE", "write a stored setting before start-up (repeatable;\n"
+     "                          prefix KEY with int:, float: or string: to pick the type)",
+     [](Options& o, const V& v) {
+         if (v.text.find('=') == std::string::npos) return std::string("needs KEY=VALUE");
+         o.prefs.push_back(v.text);
+         return std::string();
+     }},
+    {"--touch", K::Flag, 0, 0, "", "on-screen touch controls, the mouse acting as a finger",
+     setFlag(&Options::touch)},
+    {"--screen", K::Screen, kMinScreenSide, kMaxScreenSide, "WxH", "screen size the game measures (default 800x480)",
+     [](Options& o, const V& v) {
+         if (std::max(v.width, v.height) > kMaxScreenAspect * std::min(v.width, v.height))
+             return "the long side may be at most " + std::to_string(kMaxScreenAspect) + " times the short one";
+         o.screenWidth = v.width;
+         o.screenHeight = v.height;
+         return std::string();
+     }},
+    {"--dpi", K::Number, 1, 2000, "N", "screen density the game measures (default 160)",
+     setFloat(&Options::dpi)},
+    {"--help", K::Flag, 0, 0, "", "this text", setFlag(&Options::help)},
+    {"-h", K::Flag, 0, 0, "", "", setFlag(&Options::help)},
+};
+
+std::string numberText(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+std::string rangeText(const OptionRule& r) {
+    return "in [" + numberText(r.min) + ", " + numberText(r.max) + "]";
+}
+
+// Whole text as one finite number; strtod alone accepts "nan", "inf" and overflows to HUGE_VAL.
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return false;
     char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (!end || *end != '\0' || v < 0 || v > 100000) return false;
-    out = int(v);
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && errno != ERANGE && std::isfinite(out);
+}
+
+bool parseSide(const std::string& s, int& out) {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+        s.size() > 6)
+        return false;
+    out = std::stoi(s);
     return true;
+}
+
+int valueCount(K kind) {
+    switch (kind) {
+    case K::Flag: return 0;
+    case K::NumberText: return 2;
+    default: return 1;
+    }
+}
+
+// Reads the values of one occurrence; a non-empty return says what is wrong with them.
+std::string readValues(const OptionRule& rule, const std::string* args, V& v) {
+    auto number = [&](const std::string& s) -> std::string {
+        if (!parseNumber(s, v.number) || v.number < rule.min || v.number > rule.max)
+            return std::string("needs a finite number ") + rangeText(rule) + ", got '" + s + "'";
+        return {};
+    };
+    auto text = [&](const std::string& s, const char* what) -> std::string {
+        if (s.empty()) return std::string("needs a non-empty ") + what;
+        v.text = s;
+        return {};
+    };
+    switch (rule.kind) {
+    case K::Flag: return {};
+    case K::Number: return number(args[0]);
+    case K::Text: return text(args[0], rule.valueHelp);
+    case K::NumberText: {
+        std::string e = number(args[0]);
+        return e.empty() ? text(args[1], "file name") : e;
+    }
+    case K::Screen: {
+        const std::string& s = args[0];
+        size_t x = s.find('x');
+        if (x == std::string::npos || !parseSide(s.substr(0, x), v.width) ||
+            !parseSide(s.substr(x + 1), v.height))
+            return "needs WIDTHxHEIGHT, got '" + s + "'";
+        if (v.width < rule.min || v.width > rule.max || v.height < rule.min || v.height > rule.max)
+            return "needs each side " + rangeText(rule) + ", got '" + s + "'";
+        return {};
+    }
+    }
+    return {};
 }
 
 }  // namespace
 
+const std::vector<OptionRule>& optionRules() { return kRules; }
+
 std::string usage() {
-    return R"(Usage: stuntline [options]
-
-  --headless              run without a window or audio device
-  --offscreen             render without a display (SDL offscreen driver)
-  --scene NAME            first scene (default Splash)
-  --content DIR           content root (default: the project's content/)
-  --data-dir DIR          persistent data directory (default: $XDG_DATA_HOME/stuntline)
-  --script FILE           scripted input timeline (JSON)
-  --run-seconds N         run N seconds at a fixed frame time, then exit
-  --frame-time S          fixed frame time for --run-seconds (default 0.02)
-  --dump FILE             write the end-of-run state as JSON
-  --screenshot-at T FILE  save a PNG of the frame at time T (repeatable)
-  --pref KEY=VALUE        write a stored setting before start-up (repeatable;
-                          prefix KEY with int:, float: or string: to pick the type)
-  --touch                 on-screen touch controls, the mouse acting as a finger
-  --screen WxH            screen size the game measures (default 800x480)
-  --dpi N                 screen density the game measures (default 160)
-  --help                  this text
-
-Exit codes: 0 success, 2 usage error, 3 content error, 4 other fatal error.
-)";
+    std::string out = "Usage: stuntline [options]\n\n";
+    for (const OptionRule& r : kRules) {
+        if (!*r.help) continue;
+        std::string head = std::string("  ") + r.name + (*r.valueHelp ? " " : "") + r.valueHelp;
+        head.resize(std::max<size_t>(head.size() + 2, 26), ' ');
+        out += head + r.help + "\n";
+    }
+    out += "\nEvery number must be finite and within its range; a bad value is a usage error.\n";
+    out += "Exit codes: 0 success, 2 usage error, 3 content error, 4 other fatal error.\n";
+    return out;
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    auto need = [&](size_t& i, int count) -> bool {
-        if (i + size_t(count) >= args.size()) {
-            error = args[i] + " needs " + (count == 1 ? "a value" : std::to_string(count) + " values");
-            return false;
-        }
-        return true;
-    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--offscreen") {
-            o.offscreen = true;
-        } else if (a == "--touch") {
-            o.touch = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--scene") {
-            if (!need(i, 1)) return std::nullopt;
-            o.scene = args[++i];
-        } else if (a == "--content") {
-            if (!need(i, 1)) return std::nullopt;
-            o.contentDir = args[++i];
-        } else if (a == "--data-dir") {
-            if (!need(i, 1)) return std::nullopt;
-            o.dataDir = args[++i];
-        } else if (a == "--script") {
-            if (!need(i, 1)) return std::nullopt;
-            o.scriptFile = args[++i];
-        } else if (a == "--dump") {
-            if (!need(i, 1)) return std::nullopt;
-            o.dumpFile = args[++i];
-        } else if (a == "--run-seconds") {
-            if (!need(i, 1)) return std::nullopt;
-            double v;
-            if (!parseDouble(args[++i], v) || v < 0) {
-                error = "--run-seconds needs a number >= 0, got '" + args[i] + "'";
-                return std::nullopt;
-            }
-            o.runSeconds = v;
-        } else if (a == "--frame-time") {
-            if (!need(i, 1)) return std::nullopt;
-            double v;
-            if (!parseDouble(args[++i], v) || v <= 0 || v > 1) {
-                error = "--frame-time needs seconds in (0, 1], got '" + args[i] + "'";
-                return std::nullopt;
-            }
-            o.frameTime = float(v);
-        } else if (a == "--screenshot-at") {
-            if (!need(i, 2)) return std::nullopt;
-            double t;
-            if (!parseDouble(args[i + 1], t) || t < 0) {
-                error = "--screenshot-at needs a time >= 0, got '" + args[i + 1] + "'";
-                return std::nullopt;
-            }
-            o.screenshots.push_back({t, args[i + 2]});
-            i += 2;
-        } else if (a == "--pref") {
-            if (!need(i, 1)) return std::nullopt;
-            o.prefs.push_back(args[++i]);
-        } else if (a == "--screen") {
-            if (!need(i, 1)) return std::nullopt;
-            const std::string& v = args[++i];
-            size_t x = v.find('x');
-            if (x == std::string::npos || !parseInt(v.substr(0, x), o.screenWidth) ||
-                !parseInt(v.substr(x + 1), o.screenHeight) || o.screenWidth == 0 ||
-                o.screenHeight == 0) {
-                error = "--screen needs WIDTHxHEIGHT, got '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (a == "--dpi") {
-            if (!need(i, 1)) return std::nullopt;
-            double v;
-            if (!parseDouble(args[++i], v) || v < 0) {
-                error = "--dpi needs a number >= 0, got '" + args[i] + "'";
-                return std::nullopt;
-            }
-            o.dpi = float(v);
-        } else {
+        auto rule = std::find_if(kRules.begin(), kRules.end(),
+                                 [&](const OptionRule& r) { return a == r.name; });
+        if (rule == kRules.end()) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+        int count = valueCount(rule->kind);
+        if (i + size_t(count) >= args.size()) {
+            error = a + " needs " + (count == 1 ? "a value" : std::to_string(count) + " values") +
+                    (*rule->valueHelp ? std::string(" (") + rule->valueHelp + ")" : "");
+            return std::nullopt;
+        }
+        V values;
+        std::string complaint = readValues(*rule, args.data() + i + 1, values);
+        if (complaint.empty()) complaint = rule->apply(o, values);
+        if (!complaint.empty()) {
+            error = a + " " + complaint;
+            return std::nullopt;
+        }
+        i += size_t(count);
+    }
+    // Combinations that cannot work.
+    if (o.headless && !o.screenshots.empty()) {
+        error = "--screenshot-at needs pixels, which --headless does not draw: use --offscreen";
+        return std::nullopt;
     }
     return o;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The stuntline command line (see docs/running.md).
+// The stuntline command line (see docs/running.md). Every option is one row of the rule table in
+// CommandLine.cpp: its name, the kind and range of its values, its help line and where it goes.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,7 +33,37 @@ struct Options {
     float dpi = 160;
 };
 
-/// Parses argv; on a usage error returns nothing and fills `error`.
+/// What an option takes after its name.
+enum class OptionKind {
+    Flag,        // nothing
+    Number,      // one finite number in [min, max]
+    Text,        // one non-empty string
+    Screen,      // WIDTHxHEIGHT, each side a whole number in [min, max]
+    NumberText,  // a finite number in [min, max], then a non-empty string
+};
+
+/// The values of one occurrence of an option, already checked against its rule.
+struct OptionValues {
+    double number = 0;
+    std::string text;
+    int width = 0, height = 0;
+};
+
+struct OptionRule {
+    const char* name;
+    OptionKind kind;
+    double min = 0, max = 0;  // Number, NumberText: inclusive range; Screen: side lengths
+    const char* valueHelp = "";
+    const char* help = "";
+    /// Stores the values; a non-empty return is a complaint about them (the option is named by
+    /// the caller).
+    std::function<std::string(Options&, const OptionValues&)> apply;
+};
+
+/// Every option the game accepts, in --help order.
+const std::vector<OptionRule>& optionRules();
+
+/// Parses argv; on a usage error returns nothing and fills `error`, which names the option.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 /// The --help text.
 std::string usage();
