@@ -130,7 +130,7 @@ void CameraPass::render(Camera& cam, const RenderLists& lists, const FrameEnv& e
     stats.visibleRenderers += int(opaque_.size() + transparent_.size());
 
     if (env.quality >= 1 && cam.flareLayer && !lists.flares.empty())
-        drawFlares(cam, view, lists, env, fbo, tw, th);
+        drawFlares(cam, view, lists, env, tw, th);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -491,27 +491,33 @@ void CameraPass::drawItem(const DrawItem& item, const View& view, const FrameEnv
 
 // ---- Flares ---------------------------------------------------------------------------------
 
-float CameraPass::readDepth(const FrameEnv& env, unsigned fbo, int x, int y) {
-    float depth = 1;
-#ifndef STUNTLINE_GLES
-    if (env.msaaFbo && fbo == env.msaaFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, env.resolveFbo);
-        glBlitFramebuffer(x, y, x + 1, y + 1, x, y, x + 1, y + 1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, env.resolveFbo);
-        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    } else {
-        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-    }
-#else
-    (void)env, (void)fbo, (void)x, (void)y;
-#endif
-    return depth;
+// Reading depth back is not possible on OpenGL ES, and a read stalls on desktop too: an
+// occlusion query over a few pixels at the source's depth works on both, multisampled or not.
+bool CameraPass::probeVisible(Vec3 ndc, int tw, int th) {
+    const float halfPixels = 1.5f;
+    ShaderProgram& p = gpu_.probe();
+    p.use();
+    p.set("u_center", ndc);
+    p.set("u_halfSize", Vec2(halfPixels * 2 / float(std::max(1, tw)),
+                             halfPixels * 2 / float(std::max(1, th))));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glBindVertexArray(gpu_.emptyVao());
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, gpu_.occlusionQuery());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLuint passed = 0;
+    glGetQueryObjectuiv(gpu_.occlusionQuery(), GL_QUERY_RESULT, &passed);
+    return passed != 0;
 }
 
 void CameraPass::drawFlares(const Camera& cam, const View& view, const RenderLists& lists,
-                            const FrameEnv& env, unsigned fbo, int tw, int th) {
+                            const FrameEnv& env, int tw, int th) {
     Rect vp = cam.pixelRect();
     OverlayContext ctx(tw, th, &gpu_);
     ctx.setAdditive(true);
@@ -523,11 +529,12 @@ void CameraPass::drawFlares(const Camera& cam, const View& view, const RenderLis
         bool inView = sp.z > 0 && vp.contains(Vec2(sp));
         bool visible = inView;
         if (inView) {
-            // Hidden behind geometry when the depth buffer holds something nearer.
-            float depth = readDepth(env, fbo, int(sp.x), int(sp.y));
+            // Hidden behind geometry when the depth buffer holds something nearer. A source
+            // past the far plane sits just in front of it, where the sky is drawn.
             Vec4 clip = view.viewProj * Vec4(src, 1);
-            float srcDepth = std::min(1.0f, clip.z / clip.w * 0.5f + 0.5f);
-            visible = depth >= srcDepth - 1e-4f;
+            Vec3 ndc(sp.x / float(tw) * 2 - 1, sp.y / float(th) * 2 - 1,
+                     std::min(1.0f, clip.z / clip.w) - 2e-4f);
+            visible = probeVisible(ndc, tw, th);
         }
         float step = f->fadeSpeed * env.dt;
         float vis = f->visibility();

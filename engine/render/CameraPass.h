@@ -68,8 +68,8 @@ private:
     void drawItem(const DrawItem& item, const View& view, const FrameEnv& env);
     void setFrameUniforms(ShaderProgram& p, const View& view, const FrameEnv& env);
     void drawFlares(const Camera& cam, const View& view, const RenderLists& lists,
-                    const FrameEnv& env, unsigned fbo, int tw, int th);
-    float readDepth(const FrameEnv& env, unsigned fbo, int x, int y);
+                    const FrameEnv& env, int tw, int th);
+    bool probeVisible(Vec3 ndc, int tw, int th);
     Mesh* scratchMesh();
     Material* scratchMaterial(ShaderKind kind);
 

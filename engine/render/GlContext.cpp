@@ -9,13 +9,15 @@ namespace sl {
 namespace {
 uint64_t gGeneration = 0;
 bool gAlive = false;
+GraphicsApi gApi = GraphicsApi::DesktopGl;
 }  // namespace
 
 uint64_t GlContext::generation() { return gGeneration; }
 bool GlContext::alive() { return gAlive; }
+GraphicsApi GlContext::api() { return gApi; }
 
 GlContext::GlContext(const std::string& title, int width, int height, bool offscreen,
-                     bool fullscreen, bool vsync) {
+                     bool fullscreen, bool vsync, GraphicsApi api) {
     // The driver must be chosen before video starts; an offscreen run never needs a display.
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -23,9 +25,11 @@ GlContext::GlContext(const std::string& title, int width, int height, bool offsc
         return;
     }
     ownsVideo_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const bool es = api == GraphicsApi::Gles;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -42,13 +46,16 @@ GlContext::GlContext(const std::string& title, int width, int height, bool offsc
     fullscreen_ = fullscreen && !offscreen;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error_ = std::string(es ? "cannot create an OpenGL ES 3.0 context: "
+                                : "cannot create an OpenGL 3.3 core context: ") +
+                 SDL_GetError();
         return;
     }
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(vsync && !offscreen ? 1 : 0);
     ++gGeneration;
     gAlive = true;
+    gApi = api;
 }
 
 GlContext::~GlContext() {

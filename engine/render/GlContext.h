@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/GraphicsApi.h"
+
 struct SDL_Window;
 
 namespace sl {
 
 class GlContext {
 public:
-    /// Opens the window (hidden for offscreen) and its GL 3.3 core context; check ok().
+    /// Opens the window (hidden for offscreen) and its context: GL 3.3 core or ES 3.0; check ok().
     GlContext(const std::string& title, int width, int height, bool offscreen, bool fullscreen,
-              bool vsync);
+              bool vsync, GraphicsApi api = GraphicsApi::DesktopGl);
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
@@ -32,6 +34,8 @@ public:
     static uint64_t generation();
     /// Whether a context is alive now (GPU objects may only be deleted then).
     static bool alive();
+    /// The flavour of the live (or last) context: shaders and capability checks follow it.
+    static GraphicsApi api();
 
 private:
     SDL_Window* window_ = nullptr;

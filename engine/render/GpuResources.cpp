@@ -15,6 +15,7 @@ GpuResources::~GpuResources() {
     if (!GlContext::alive()) return;
     glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteQueries(1, &query_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteBuffers(1, &overlayIbo_);
@@ -23,8 +24,10 @@ GpuResources::~GpuResources() {
 bool GpuResources::init(std::string& error) {
     if (!shadow_.build(shaders::kShadowVertex, shaders::kShadowFragment, "", error) ||
         !sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
-        !overlay_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", error))
+        !overlay_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", error) ||
+        !probe_.build(shaders::kProbeVertex, shaders::kProbeFragment, "", error))
         return false;
+    glGenQueries(1, &query_);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);

@@ -116,7 +116,7 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
     if (backend_ == RenderBackend::Null) return;
     gl_ = std::make_unique<GlContext>(options.title, width_, height_,
                                       backend_ == RenderBackend::Offscreen, options.fullscreen,
-                                      options.vsync);
+                                      options.vsync, options.api);
     std::string error;
     if (gl_->ok()) {
         gpu_ = std::make_unique<GpuResources>();

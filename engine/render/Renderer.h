@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/GraphicsApi.h"
 #include "engine/render/Image.h"
 #include "engine/render/OverlayContext.h"
 #include "engine/render/RenderSettings.h"
@@ -42,6 +43,7 @@ struct RendererOptions {
     bool vsync = true;
     int quality = 1;  // graphics level −1, 0 or 1
     int msaaSamples = 0;  // multisampled frame (0: none; 4 smooths edges at a fill-rate cost)
+    GraphicsApi api = GraphicsApi::DesktopGl;  // ES 3.0 is what phones offer
 };
 
 struct RenderStats {
@@ -83,6 +85,8 @@ public:
     bool hasGl() const;
     /// "4.5 (Core Profile) Mesa ... on llvmpipe", empty without GL.
     std::string glVersion() const;
+    /// The API asked for in the options (the one in use whenever hasGl()).
+    GraphicsApi graphicsApi() const { return options_.api; }
 
     /// Screen (back buffer) size in pixels.
     int width() const { return width_; }

@@ -32,12 +32,12 @@ unsigned compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
-const char* ShaderProgram::glslHeader() {
-#ifdef STUNTLINE_GLES
-    return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
-#else
-    return "#version 330 core\n";
-#endif
+const char* ShaderProgram::glslHeader(GraphicsApi api, bool fragment) {
+    if (api == GraphicsApi::DesktopGl) return "#version 330 core\n";
+    // A fragment stage has no default float precision on ES; shadow samplers none at all.
+    return fragment ? "#version 300 es\nprecision mediump float;\nprecision mediump int;\n"
+                      "precision highp sampler2DShadow;\n"
+                    : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
 ShaderProgram::~ShaderProgram() {
@@ -46,10 +46,11 @@ ShaderProgram::~ShaderProgram() {
 
 bool ShaderProgram::build(const std::string& vertex, const std::string& fragment,
                           const std::string& defines, std::string& error) {
-    std::string head = std::string(glslHeader()) + defines + "#line 1\n";
-    GLuint vs = compile(GL_VERTEX_SHADER, head + vertex, error);
+    const GraphicsApi api = GlContext::api();
+    const std::string tail = defines + "#line 1\n";
+    GLuint vs = compile(GL_VERTEX_SHADER, glslHeader(api, false) + tail + vertex, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, head + fragment, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, glslHeader(api, true) + tail + fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

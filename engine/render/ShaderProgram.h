@@ -1,18 +1,21 @@
 #pragma once
-// A linked GLSL program (render module internal). Sources are written without a #version line;
-// the header for the running GL flavour is prepended, so an OpenGL ES 3.0 build changes only
-// kGlslHeader.
+// A linked GLSL program (render module internal). Sources are written once, without a #version
+// line; the header of the live context's API is prepended to each stage, so desktop GL and
+// OpenGL ES 3.0 compile the same text.
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/GraphicsApi.h"
 
 namespace sl {
 
 class ShaderProgram {
 public:
-    /// "#version 330 core" on desktop; "#version 300 es" plus precision lines on GLES builds.
-    static const char* glslHeader();
+    /// "#version 330 core" on desktop GL; on ES "#version 300 es" and the stage's default
+    /// precisions: highp in vertex shaders, mediump in fragment shaders (sources mark highp
+    /// where depth and world positions need it).
+    static const char* glslHeader(GraphicsApi api, bool fragment);
 
     ShaderProgram() = default;
     ~ShaderProgram();

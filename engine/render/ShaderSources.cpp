@@ -50,12 +50,14 @@ void main() {
 )GLSL";
 
 const char* const kSurfaceFragment = R"GLSL(
-in vec3 v_worldPos;
+// highp where world positions and depths are compared, and on uniforms the vertex stage shares
+// (ES requires both stages to agree); mediump elsewhere is plenty for colours.
+in highp vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec2 v_rawUv;
 in vec4 v_color;
-in vec4 v_shadowPos;
+in highp vec4 v_shadowPos;
 in vec3 v_vertexLight;
 
 uniform vec4 u_color;
@@ -66,25 +68,25 @@ uniform vec4 u_distortST;
 uniform vec4 u_layerST;
 uniform int u_hasDistort;
 uniform int u_hasLayer;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambientSky;
-uniform vec3 u_ambientGround;
-uniform vec3 u_cameraPos;
+uniform highp vec3 u_lightDir;
+uniform highp vec3 u_lightColor;
+uniform highp vec3 u_ambientSky;
+uniform highp vec3 u_ambientGround;
+uniform highp vec3 u_cameraPos;
 uniform vec3 u_fogColor;
 uniform float u_fogDensity;
 uniform float u_shadowStrength;
 uniform sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
+uniform highp float u_shadowTexel;
 
 layout(location = 0) out vec4 fragColor;
 
 #ifdef SHADOWS
 float shadowFactor(vec3 n) {
-    vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+    highp vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Slope-scaled bias: grazing surfaces need more to avoid acne.
-    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, u_lightDir), 0.0, 1.0));
+    highp float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, u_lightDir), 0.0, 1.0));
     p.z -= bias;
 #ifdef SOFT_SHADOWS
     float lit = 0.0;
@@ -129,7 +131,7 @@ void main() {
     color = albedo.rgb;
 #endif
 #ifndef NO_FOG
-    float dist = length(v_worldPos - u_cameraPos);
+    highp float dist = length(v_worldPos - u_cameraPos);
     float fog = exp(-u_fogDensity * dist);
 #ifdef ADDITIVE
     color *= fog;
@@ -166,7 +168,7 @@ void main() {
 )GLSL";
 
 const char* const kSkyFragment = R"GLSL(
-in vec3 v_dir;
+in highp vec3 v_dir;  // spans the far plane: its squared length overflows mediump
 uniform vec3 u_skyTop;
 uniform vec3 u_skyHorizon;
 uniform vec3 u_skyGround;
@@ -174,7 +176,7 @@ uniform vec3 u_lightDir;
 uniform vec3 u_sunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 d = normalize(v_dir);
+    highp vec3 d = normalize(v_dir);
     float h = d.y;
     vec3 c = h >= 0.0 ? mix(u_skyHorizon, u_skyTop, pow(clamp(h, 0.0, 1.0), 0.55))
                       : mix(u_skyHorizon, u_skyGround, clamp(-h * 4.0, 0.0, 1.0));
@@ -182,6 +184,20 @@ void main() {
     c += u_sunColor * (pow(s, 600.0) * 1.2 + pow(s, 12.0) * 0.18);
     fragColor = vec4(c, 1.0);
 }
+)GLSL";
+
+const char* const kProbeVertex = R"GLSL(
+uniform vec3 u_center;    // normalised device coordinates
+uniform vec2 u_halfSize;  // in the same units
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    gl_Position = vec4(u_center.xy + corner * u_halfSize, u_center.z, 1.0);
+}
+)GLSL";
+
+const char* const kProbeFragment = R"GLSL(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )GLSL";
 
 const char* const kOverlayVertex = R"GLSL(

@@ -12,6 +12,10 @@ extern const char* const kShadowFragment;
 // Full-screen gradient sky with a sun glow, drawn at the far plane.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// A small screen-aligned square at a depth, drawn with colour writes off inside an occlusion
+// query: whether any of it passes the depth test tells if a flare's source is in sight.
+extern const char* const kProbeVertex;
+extern const char* const kProbeFragment;
 // 2D overlay in pixels (origin bottom-left): images, flares, UI.
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;

@@ -28,6 +28,15 @@ protected:
     }
 };
 
+TEST_F(RenderOutput, TheContextIsOfTheApiAskedFor) {
+    SL_REQUIRE_GL();
+    const std::string version = renderer->glVersion();
+    if (testGraphicsApi() == GraphicsApi::Gles)
+        EXPECT_NE(version.find("OpenGL ES 3.0"), std::string::npos) << version;
+    else
+        EXPECT_EQ(version.find("OpenGL ES"), std::string::npos) << version;
+}
+
 TEST_F(RenderOutput, RenderTextureReadsBackAndFeedsAMaterial) {
     SL_REQUIRE_GL();
     auto rt = std::make_shared<RenderTexture>(64, 64);

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "tests/engine/render/TestGraphicsApi.h"
 
 namespace sl::test {
 
@@ -43,6 +44,7 @@ protected:
         ro.quality = quality;
         ro.vsync = false;
         ro.msaaSamples = msaa;
+        ro.api = testGraphicsApi();
         renderer = &engine->addSystem(std::make_unique<Renderer>(*engine, ro));
         return backend == RenderBackend::Null || renderer->hasGl();
     }

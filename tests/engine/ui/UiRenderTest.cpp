@@ -12,6 +12,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/DebugGui.h"
+#include "tests/engine/render/TestGraphicsApi.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSprite.h"
 #include "engine/ui/UiSystem.h"
@@ -53,6 +54,7 @@ protected:
         engine->device().setScreen(w, h, 160);
         RendererOptions ro;
         ro.backend = RenderBackend::Offscreen;
+        ro.api = test::testGraphicsApi();
         ro.width = w;
         ro.height = h;
         ro.vsync = false;
