@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/audio/DcTrim.h"
 #include "engine/audio/MusicLoop.h"
 #include "engine/audio/Reverb.h"
 #include "engine/audio/SynthRandom.h"
@@ -14,6 +15,7 @@ namespace sl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kZeroSearchSeconds = 0.02f;  // how far the loop's start may move to a quiet frame
 
 struct NoteEvent {
     size_t instrument;
@@ -223,6 +225,8 @@ std::vector<float> MusicGenerator::render(const MusicLoop& loop) {
             }
     }
 
+    removeDcOffset(master, 2, true, 0);
+    startLoopAtZeroCrossing(master, 2, size_t(kZeroSearchSeconds * rate));
     float peak = 0;
     for (float s : master) peak = std::max(peak, std::fabs(s));
     const float scale = peak > 1e-6f ? loop.normalize / peak : 1.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/Biquad.h"
+#include "engine/audio/DcTrim.h"
 #include "engine/audio/Oscillator.h"
 #include "engine/audio/SoundPatch.h"
 #include "engine/audio/SynthRandom.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530717959f;
 constexpr int kControlBlock = 16;  // samples between filter coefficient updates
+constexpr float kEdgeSeconds = 0.01f;        // one-shots keep their first and last 10 ms as made
+constexpr float kZeroSearchSeconds = 0.02f;  // how far into a loop its start may move
 
 float sweepValue(float start, const SweepDef& s, float t) {
     if (!s.active || t <= s.delay) return start;
@@ -195,6 +198,8 @@ std::vector<float> Synthesizer::render(const SoundPatch& patch) {
     }
     applyMaster(patch, buf);
     if (fade > 0) foldLoop(buf, length, fade);
+    removeDcOffset(buf, 1, patch.loop, size_t(kEdgeSeconds * rate));
+    if (patch.loop) startLoopAtZeroCrossing(buf, 1, size_t(kZeroSearchSeconds * rate));
     if (patch.normalize > 0) {
         float peak = 0;
         for (float s : buf) peak = std::max(peak, std::fabs(s));

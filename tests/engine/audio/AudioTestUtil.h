@@ -18,6 +18,12 @@ std::vector<float> channel(const std::vector<T>& interleaved, int channels, int 
     return out;
 }
 
+inline float mean(const std::vector<float>& x) {
+    double sum = 0;
+    for (float s : x) sum += s;
+    return x.empty() ? 0.0f : float(sum / double(x.size()));
+}
+
 inline float rms(const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX) {
     to = std::min(to, x.size());
     if (to <= from) return 0;

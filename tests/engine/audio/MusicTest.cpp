@@ -153,6 +153,11 @@ TEST(MusicContent, EveryLoopRendersAsASeamlessStereoLoop) {
             EXPECT_GT(test::rms(x), 0.05f) << path;
             // Notes and echoes wrap to the start, so the seam is no bigger than any other step.
             EXPECT_LE(std::fabs(x.front() - x.back()), test::maxStep(x, 0, x.size())) << path;
+            EXPECT_NEAR(test::mean(x), 0.0f, 0.01f) << path << " has an offset";
+            float peak = 0;
+            for (float s : x) peak = std::max(peak, std::fabs(s));
+            EXPECT_LT(peak, 0.999f) << path << " clips";
+            EXPECT_LT(std::fabs(x.front()), 0.05f) << path << " starts with a click";
         }
         ++loops;
     }

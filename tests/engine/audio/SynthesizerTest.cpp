@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipLoader.h"
+#include "engine/audio/DcTrim.h"
 #include "engine/audio/SoundPatch.h"
 #include "engine/audio/Synthesizer.h"
 #include "tests/engine/audio/AudioTestUtil.h"
@@ -152,11 +153,51 @@ TEST(SoundContent, EveryPatchLoadsAndSounds) {
         for (float s : mono) peak = std::max(peak, std::fabs(s));
         EXPECT_GT(test::rms(mono), 0.01f) << path;
         EXPECT_LT(peak, 0.999f) << path << " clips";
+        // Pulse waves and drive leave an offset unless synthesis takes it out.
+        EXPECT_NEAR(test::mean(mono), 0.0f, 0.01f) << path;
+        // A loop starts next to a zero crossing, so starting it from silence does not click.
+        if (contentPatch(path).loop) {
+            EXPECT_LT(std::fabs(mono.front()), 0.05f) << path << " starts with a click";
+        }
         if (path.find("GlassShatter") != std::string::npos) glass.push_back(clip);
     }
     // Variants made from one base with other seeds must not come out identical.
     ASSERT_GE(glass.size(), 2u);
     for (size_t i = 1; i < glass.size(); ++i) EXPECT_NE(glass[i]->samples(), glass[0]->samples());
+}
+
+TEST(DcTrim, TakesOutTheOffsetButKeepsAOneShotsEnds) {
+    // A tone riding on +0.2: the loop shifts as a whole, the one-shot keeps its first and last
+    // samples as they were.
+    std::vector<float> tone(4000);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.2f + 0.5f * std::sin(float(i) * 0.05f);
+    for (bool loop : {true, false}) {
+        auto x = tone;
+        removeDcOffset(x, 1, loop, 200);
+        EXPECT_NEAR(test::mean(x), 0.0f, 1e-4f) << loop;
+        if (loop) {
+            EXPECT_NEAR(x[100], tone[100] - test::mean(tone), 1e-4f);
+        } else {
+            EXPECT_NEAR(x.front(), tone.front(), 1e-4f);
+            EXPECT_NEAR(x.back(), tone.back(), 1e-4f);
+        }
+    }
+    // Stereo channels are trimmed each by its own offset.
+    std::vector<float> stereo;
+    for (int i = 0; i < 1000; ++i) stereo.insert(stereo.end(), {0.3f, -0.1f});
+    removeDcOffset(stereo, 2, true, 0);
+    EXPECT_NEAR(stereo[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(stereo[1], 0.0f, 1e-5f);
+}
+
+TEST(DcTrim, LoopStartsAtItsQuietestEarlyFrameAndKeepsEverySample) {
+    std::vector<float> x{0.5f, 0.4f, 0.01f, -0.3f, 0.2f, -0.001f};
+    auto rotated = x;
+    EXPECT_EQ(startLoopAtZeroCrossing(rotated, 1, 4), 2u);  // -0.001 lies past the search
+    EXPECT_EQ(rotated, (std::vector<float>{0.01f, -0.3f, 0.2f, -0.001f, 0.5f, 0.4f}));
+    std::vector<float> stereo{0.5f, 0.5f, 0.0f, 0.3f, 0.1f, -0.1f};  // frames sum |L|+|R|
+    EXPECT_EQ(startLoopAtZeroCrossing(stereo, 2, 3), 2u);
+    EXPECT_EQ(stereo, (std::vector<float>{0.1f, -0.1f, 0.5f, 0.5f, 0.0f, 0.3f}));
 }
 
 }  // namespace
