@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -10,6 +12,8 @@
 #include "engine/audio/OpenALDevice.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/StateDump.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace sl {
@@ -20,6 +24,23 @@ constexpr double kMaxCaptureSeconds = 120.0;
 
 AudioSystem::AudioSystem(Engine& engine, AudioSystemOptions options)
     : engine_(engine), options_(options) {
+    // Run dumps list every object with a sound and show what it plays, so tests can hear a
+    // headless run: "heard" is false while the source is stopped, muted or held by the pause.
+    static std::once_flag probe;
+    std::call_once(probe, [] {
+        StateDump::addObjectFilter([](const GameObject& go) { return go.getComponent<AudioSource>() != nullptr; });
+        StateDump::addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
+            const auto* s = go.getComponent<AudioSource>();
+            if (!s) return;
+            const bool held = AudioListener::paused() && !s->ignoreListenerPause();
+            entry["audio"] = {{"clip", s->clip() ? s->clip()->name() : std::string()},
+                              {"playing", s->isPlaying()},
+                              {"heard", s->isPlaying() && !held && !s->mute() && s->volume() > 0},
+                              {"time", s->time()},
+                              {"volume", s->volume()},
+                              {"pitch", s->pitch()}};
+        });
+    });
     AudioClip::registerLoader(engine.resources());
     AudioOutput wanted = options.output;
     if (wanted == AudioOutput::Auto)

@@ -34,6 +34,16 @@ void setSprite(const sl::Ref<sl::UiImage>& image, const std::shared_ptr<sl::UiSp
 
 }  // namespace
 
+float AudioSetting::StoredMusicVolume(const sl::Prefs& prefs) {
+    if (StoredKeys::FirsyPlay.read(prefs) == 0) return kFirstMusicVolume;
+    return StoredKeys::BackGroudAudio.readClamped(prefs, 0.0f, 1.0f);
+}
+
+float AudioSetting::StoredFxVolume(const sl::Prefs& prefs) {
+    if (StoredKeys::FirsyPlay.read(prefs) == 0) return kFirstFxVolume;
+    return StoredKeys::FxAudio.readClamped(prefs, 0.0f, 1.0f);
+}
+
 void AudioSetting::start() {
     FxAudio = Config::MyAudioClic;
     sl::Prefs& prefs = engine().prefs();

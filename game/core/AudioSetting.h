@@ -9,6 +9,7 @@
 namespace sl {
 class AudioSource;
 class GameObject;
+class Prefs;
 class Slider;
 class UiImage;
 class UiSprite;
@@ -31,6 +32,11 @@ public:
     std::shared_ptr<sl::UiSprite> ctrlGyro1, ctrlGyro2;
 
     void start() override;
+
+    /// The stored music and effects volumes, or their first-use values before the panel has
+    /// ever stored them (what every music and effects source starts at).
+    static float StoredMusicVolume(const sl::Prefs& prefs);
+    static float StoredFxVolume(const sl::Prefs& prefs);
 
     /// Applies both sliders to their sources and stores them.
     void UpdateSound();

@@ -508,6 +508,22 @@ class Car:
             groups.append(obj(group, children=parts))
         return [door_left] + groups
 
+    def sounds(self):
+        """Engine, tyres, impacts and horn, heard in 3D around the car; CarSound starts the
+        loops only while the car is driven."""
+        def source(name, clip, loop=False, volume=1.0):
+            c = {"type": "AudioSource", "clip": clip, "playOnAwake": False, "spatialBlend": 1,
+                 "rolloff": 1, "minDistance": 8, "maxDistance": 150, "volume": volume}
+            if loop:
+                c["loop"] = True
+            return obj(name, components=[c])
+        return obj("Sounds", pos=(0, 0.6, 0), children=[
+            source("Engine", "sounds/EngineLoop", loop=True, volume=0.4),
+            source("Skid", "sounds/TireScreech", loop=True, volume=0.5),
+            source("Crash", "sounds/Crash"),
+            source("Horn", "sounds/Horn"),
+        ])
+
     # -- whole prefab ----------------------------------------------------------------------
     def build(self):
         p = self.p
@@ -524,6 +540,7 @@ class Car:
             self.speed_trail(),
             self.interaction(),
             *self.sides(),
+            self.sounds(),
         ]
         comps = [
             {"type": "RigidBody", "mass": p["mass"], "drag": 0.05, "angularDrag": 0.5,
@@ -536,6 +553,9 @@ class Car:
              "topSpeed": round(p["cap"] * 1.15)},
         ]
         comps.append(self.car_behaviour(children))
+        comps.append({"type": "CarSound", "engineAudio": ref("Sounds/Engine"),
+                      "skidAudio": ref("Sounds/Skid"), "crashAudio": ref("Sounds/Crash"),
+                      "hornAudio": ref("Sounds/Horn")})
         for child in children:
             _on_car_layer(child)
         return obj("SmashCar%d" % self.i, layer=8, components=comps, children=children,

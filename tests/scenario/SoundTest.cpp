@@ -1,0 +1,159 @@
+// What a player hears, through the real executable and the dump's audio entries: every scene
+// plays its music, the menu's music goes on where it was in the garage, the race plays the
+// track of the music shop, the engine of the driven car climbs in pitch as it speeds up, the
+// horn sounds on H, and "muteall" and "mutemusic" hold.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct SoundTest : ::testing::Test {
+    SoundTest() {
+        // Per process and test: parallel checkouts share /tmp.
+        root = fs::temp_directory_path() /
+               ("stuntline-sound-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~SoundTest() override { fs::remove_all(root); }
+
+    /// Runs a fresh installation for `seconds` with `events` as its script; the end dump.
+    Json run(double seconds, const std::vector<std::string>& extra, const Json& events = Json::array()) {
+        const std::string n = std::to_string(runs++);
+        fs::path dump = root / ("dump" + n + ".json"), script = root / ("script" + n + ".json");
+        std::ofstream(script) << Json{{"events", events}}.dump();
+        std::string cmd = quote(STUNTLINE_EXE);
+        std::vector<std::string> args = {"--headless", "--data-dir", (root / ("data" + n)).string(),
+                                         "--run-seconds", std::to_string(seconds), "--dump",
+                                         dump.string(), "--script", script.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        for (const auto& a : args) cmd += " " + quote(a);
+        cmd += " 2>&1";
+        std::string output;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return Json::object();
+        char buf[4096];
+        size_t got;
+        while ((got = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, got);
+        const int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        std::ifstream in(dump);
+        if (!in) return Json::object();
+        std::stringstream text;
+        text << in.rdbuf();
+        return Json::parse(text.str());
+    }
+
+    /// The audio entry of an object, or an empty object (the failure names the object).
+    static Json audio(const Json& dump, const std::string& path) {
+        const Json& objects = dump.value("objects", Json::object());
+        if (!objects.contains(path) || !objects[path].contains("audio")) {
+            ADD_FAILURE() << "no sound on '" << path << "' in the " << dump.value("scene", "?") << " dump";
+            return Json::object();
+        }
+        return objects[path]["audio"];
+    }
+
+    static Json drive(double from) { return Json::array({{{"t", from}, {"axis", "Vertical"}, {"value", 1}}}); }
+
+    fs::path root;
+    int runs = 0;
+};
+
+TEST_F(SoundTest, EverySceneHearsItsOwnMusicAdvancing) {
+    struct Case {
+        const char* scene;
+        const char* clip;
+    };
+    const Case cases[] = {{"Menu", "music/menu"},
+                          {"Garage", "music/garage"},
+                          {"FreeMode", "music/freemode"},
+                          {"GT", "music/music0"}};  // the stored race track by default
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Json music = audio(run(0.6, {"--scene", c.scene}), "Music");
+        EXPECT_EQ(music.value("clip", ""), c.clip);
+        EXPECT_TRUE(music.value("heard", false)) << music.dump();
+        EXPECT_NEAR(music.value("time", 0.0), 0.6, 0.1) << "the play position does not follow the run";
+        EXPECT_NEAR(music.value("volume", 0.0), 0.5, 1e-4) << "first use plays at the music slider's default";
+    }
+}
+
+TEST_F(SoundTest, MusicGoesOnWhereItWasAcrossTheMenuAndTheGarage) {
+    const Json events = Json::array({{{"t", 1.5}, {"click", "CanvasMenu/BtGarage"}}});
+    Json dump = run(2.5, {"--scene", "Menu"}, events);
+    ASSERT_EQ(dump.value("scene", ""), "Garage");
+    Json music = audio(dump, "Music");
+    EXPECT_EQ(music.value("clip", ""), "music/garage");
+    // Started at the menu's position, not at 0: about 2.5 s of one continuous tune.
+    EXPECT_NEAR(music.value("time", 0.0), 2.5, 0.15);
+    EXPECT_NEAR(dump["config"].value("AudioTime", 0.0), music.value("time", 0.0), 0.05);
+}
+
+TEST_F(SoundTest, RacePlaysTheMusicShopsTrackAndOneKeepsTheScenesOwn) {
+    struct Case {
+        int stored;
+        const char* clip;
+    };
+    const Case cases[] = {{4, "music/music4"}, {1, "music/music3"}, {7, "music/music5"}, {-2, "music/music0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Json music = audio(run(0.3, {"--scene", "GT", "--pref", "int:musiccar=" + std::to_string(c.stored)}), "Music");
+        EXPECT_EQ(music.value("clip", ""), c.clip);
+        EXPECT_TRUE(music.value("playing", false));
+    }
+}
+
+TEST_F(SoundTest, EngineClimbsInPitchAndVolumeAsTheCarSpeedsUpAndTheHornSoundsOnH) {
+    Json idle = audio(run(0.4, {"--scene", "GT"}), "Player/Sounds/Engine");
+    EXPECT_TRUE(idle.value("heard", false)) << "the driven car idles audibly: " << idle.dump();
+
+    Json events = drive(0.3);
+    events.push_back({{"t", 3.0}, {"key", "h"}, {"down", true}});
+    events.push_back({{"t", 3.1}, {"key", "h"}, {"down", false}});
+    Json dump = run(3.3, {"--scene", "GT"}, events);
+    Json moving = audio(dump, "Player/Sounds/Engine");
+    EXPECT_TRUE(moving.value("heard", false));
+    EXPECT_GT(moving.value("pitch", 0.0), idle.value("pitch", 9.0) + 0.3) << "idle " << idle.dump() << "\ndriving " << moving.dump();
+    EXPECT_GT(moving.value("volume", 0.0), idle.value("volume", 9.0));
+    EXPECT_TRUE(audio(dump, "Player/Sounds/Horn").value("heard", false));
+}
+
+TEST_F(SoundTest, MuteAllHoldsEverySoundAndMuteMusicOnlyTheMusic) {
+    Json muted = run(2.0, {"--scene", "GT", "--pref", "int:muteall=1"}, drive(0.3));
+    for (const char* path : {"Music", "Player/Sounds/Engine"}) {
+        SCOPED_TRACE(path);
+        Json a = audio(muted, path);
+        EXPECT_FALSE(a.value("heard", true)) << a.dump();
+        EXPECT_LT(a.value("time", 9.0), 0.05) << "a held source must not move on";
+    }
+
+    Json noMusic = run(1.0, {"--scene", "Menu", "--pref", "int:mutemusic=1"});
+    EXPECT_FALSE(audio(noMusic, "Music").value("playing", true));
+    Json raceNoMusic = run(1.0, {"--scene", "GT", "--pref", "int:mutemusic=1"}, drive(0.3));
+    EXPECT_FALSE(audio(raceNoMusic, "Music").value("playing", true));
+    EXPECT_TRUE(audio(raceNoMusic, "Player/Sounds/Engine").value("heard", false));
+}
+
+}  // namespace
