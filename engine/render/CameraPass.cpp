@@ -8,6 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"
@@ -61,7 +62,10 @@ CameraPass::CameraPass(GpuResources& gpu) : gpu_(gpu) {
     trailMaterial_.setMainTexture(nullptr);
 }
 
-CameraPass::~CameraPass() = default;
+CameraPass::~CameraPass() {
+    if (!GlContext::alive()) return;
+    for (auto& [key, probe] : probes_) glDeleteQueries(1, &probe.query);
+}
 
 Mesh* CameraPass::scratchMesh() {
     if (scratchUsed_ == scratch_.size()) scratch_.push_back(std::make_unique<Mesh>());
@@ -493,7 +497,15 @@ void CameraPass::drawItem(const DrawItem& item, const View& view, const FrameEnv
 
 // Reading depth back is not possible on OpenGL ES, and a read stalls on desktop too: an
 // occlusion query over a few pixels at the source's depth works on both, multisampled or not.
-bool CameraPass::probeVisible(Vec3 ndc, int tw, int th) {
+// Its answer is read when the next frame asks, by which time the GPU has long finished it, so
+// the flare follows the view one frame late and the pipeline never waits.
+bool CameraPass::probeVisible(FlareProbe& probe, Vec3 ndc, int tw, int th) {
+    if (!probe.query) glGenQueries(1, &probe.query);
+    if (probe.pending) {
+        GLuint passed = 0;
+        glGetQueryObjectuiv(probe.query, GL_QUERY_RESULT, &passed);
+        probe.visible = passed != 0;
+    }
     const float halfPixels = 1.5f;
     ShaderProgram& p = gpu_.probe();
     p.use();
@@ -507,13 +519,12 @@ bool CameraPass::probeVisible(Vec3 ndc, int tw, int th) {
     glDisable(GL_BLEND);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glBindVertexArray(gpu_.emptyVao());
-    glBeginQuery(GL_ANY_SAMPLES_PASSED, gpu_.occlusionQuery());
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, probe.query);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glEndQuery(GL_ANY_SAMPLES_PASSED);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    GLuint passed = 0;
-    glGetQueryObjectuiv(gpu_.occlusionQuery(), GL_QUERY_RESULT, &passed);
-    return passed != 0;
+    probe.pending = true;
+    return probe.visible;
 }
 
 void CameraPass::drawFlares(const Camera& cam, const View& view, const RenderLists& lists,
@@ -522,8 +533,11 @@ void CameraPass::drawFlares(const Camera& cam, const View& view, const RenderLis
     OverlayContext ctx(tw, th, &gpu_);
     ctx.setAdditive(true);
     glViewport(0, 0, tw, th);
+    const uint64_t epoch = ++probeEpoch_;
     for (LensFlare* f : lists.flares) {
         if (!f->isActiveAndEnabled()) continue;
+        FlareProbe& probe = probes_[{&cam, f}];
+        probe.epoch = epoch;
         Vec3 src = f->sourcePosition(view.position, cam.farClip);
         Vec3 sp = cam.worldToScreenPoint(src);
         bool inView = sp.z > 0 && vp.contains(Vec2(sp));
@@ -534,7 +548,7 @@ void CameraPass::drawFlares(const Camera& cam, const View& view, const RenderLis
             Vec4 clip = view.viewProj * Vec4(src, 1);
             Vec3 ndc(sp.x / float(tw) * 2 - 1, sp.y / float(th) * 2 - 1,
                      std::min(1.0f, clip.z / clip.w) - 2e-4f);
-            visible = probeVisible(ndc, tw, th);
+            visible = probeVisible(probe, ndc, tw, th);
         }
         float step = f->fadeSpeed * env.dt;
         float vis = f->visibility();
@@ -558,6 +572,15 @@ void CameraPass::drawFlares(const Camera& cam, const View& view, const RenderLis
         }
     }
     ctx.flush();
+    // Probes of flares this camera no longer draws (disabled or destroyed) are dropped.
+    for (auto it = probes_.begin(); it != probes_.end();) {
+        if (it->first.first == &cam && it->second.epoch != epoch) {
+            glDeleteQueries(1, &it->second.query);
+            it = probes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace sl

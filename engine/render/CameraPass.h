@@ -1,7 +1,9 @@
 #pragma once
 // Draws the scene for one camera (render module internal): culling, the light's shadow map,
 // sky, opaque geometry, then transparent geometry and effects back to front, then flares.
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -15,6 +17,7 @@ namespace sl {
 
 class Camera;
 class Frustum;
+class LensFlare;
 class Light;
 struct RenderLists;
 struct RenderStats;
@@ -69,7 +72,14 @@ private:
     void setFrameUniforms(ShaderProgram& p, const View& view, const FrameEnv& env);
     void drawFlares(const Camera& cam, const View& view, const RenderLists& lists,
                     const FrameEnv& env, int tw, int th);
-    bool probeVisible(Vec3 ndc, int tw, int th);
+    // One occlusion query per camera and flare, read a frame after it was issued.
+    struct FlareProbe {
+        unsigned query = 0;
+        bool pending = false;
+        bool visible = false;
+        uint64_t epoch = 0;
+    };
+    bool probeVisible(FlareProbe& probe, Vec3 ndc, int tw, int th);
     Mesh* scratchMesh();
     Material* scratchMaterial(ShaderKind kind);
 
@@ -86,6 +96,8 @@ private:
     std::vector<std::unique_ptr<Material>> scratchMaterials_;
     size_t scratchMaterialsUsed_ = 0;
     std::vector<ShaderProgram*> configured_;
+    std::map<std::pair<const Camera*, const LensFlare*>, FlareProbe> probes_;
+    uint64_t probeEpoch_ = 0;
     RenderStats* stats_ = nullptr;
 };
 

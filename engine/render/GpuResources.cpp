@@ -15,7 +15,6 @@ GpuResources::~GpuResources() {
     if (!GlContext::alive()) return;
     glDeleteTextures(1, &white_);
     glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteQueries(1, &query_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteBuffers(1, &overlayIbo_);
@@ -27,7 +26,6 @@ bool GpuResources::init(std::string& error) {
         !overlay_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", error) ||
         !probe_.build(shaders::kProbeVertex, shaders::kProbeFragment, "", error))
         return false;
-    glGenQueries(1, &query_);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);

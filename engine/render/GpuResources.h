@@ -34,8 +34,6 @@ public:
     ShaderProgram& sky() { return sky_; }
     ShaderProgram& overlay() { return overlay_; }
     ShaderProgram& probe() { return probe_; }
-    /// An occlusion query object (any samples passed), for the flare probes.
-    unsigned occlusionQuery() const { return query_; }
     unsigned whiteTexture() const { return white_; }
     unsigned emptyVao() const { return emptyVao_; }
     // Streaming buffers for the overlay (OverlayVertex layout).
@@ -47,7 +45,7 @@ public:
 private:
     std::map<std::tuple<int, bool, bool, bool>, std::unique_ptr<ShaderProgram>> surfaces_;
     ShaderProgram shadow_, sky_, overlay_, probe_;
-    unsigned white_ = 0, emptyVao_ = 0, query_ = 0;
+    unsigned white_ = 0, emptyVao_ = 0;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
 };
 
