@@ -72,6 +72,8 @@ const std::vector<OptionRule> kRules = {
      }},
     {"--touch", K::Flag, 0, 0, "", "on-screen touch controls, the mouse acting as a finger",
      setFlag(&Options::touch)},
+    {"--gles", K::Flag, 0, 0, "", "render on OpenGL ES 3.0, as phones do, instead of desktop GL",
+     setFlag(&Options::gles)},
     {"--screen", K::Screen, kMinScreenSide, kMaxScreenSide, "WxH", "screen size the game measures (default 800x480)",
      [](Options& o, const V& v) {
          if (std::max(v.width, v.height) > kMaxScreenAspect * std::min(v.width, v.height))

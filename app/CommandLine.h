@@ -18,6 +18,7 @@ struct Options {
     bool headless = false;
     bool offscreen = false;
     bool touch = false;
+    bool gles = false;  // OpenGL ES 3.0 instead of desktop GL
     bool help = false;
     std::string scene = "Splash";
     std::string contentDir;  // empty: the project's content/

@@ -85,6 +85,7 @@ public:
         ro.width = setup_.screenWidth;
         ro.height = setup_.screenHeight;
         ro.msaaSamples = ro.backend == sl::RenderBackend::Window ? 4 : 0;
+        ro.api = setup_.api;
         renderer_ = &engine_.addSystem(std::make_unique<sl::Renderer>(engine_, ro));
         if (input_) input_->onEvent = [this](const SDL_Event& e) { applicationEvent(e); };
         if (input_)

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/GraphicsApi.h"
+
 namespace sl {
 class Engine;
 }
@@ -14,6 +16,7 @@ struct PlatformSetup {
     bool headless = false;   // no window, no audio device: null renderer, silent audio
     bool offscreen = false;  // render without a display
     bool touch = false;      // mouse acts as a finger
+    sl::GraphicsApi api = sl::GraphicsApi::DesktopGl;
     int screenWidth = 800;
     int screenHeight = 480;
     float dpi = 160;

@@ -42,6 +42,16 @@ int reportContentErrors(sl::Engine& engine) {
     return kExitContent;
 }
 
+// The stored "GraphicsApi" setting ("gl" or "gles") picks the context; --gles overrides it.
+sl::GraphicsApi graphicsApi(const sl::Prefs& prefs, bool gles) {
+    if (gles) return sl::GraphicsApi::Gles;
+    const std::string stored = prefs.getString("GraphicsApi", "gl");
+    if (auto api = sl::parseGraphicsApi(stored)) return *api;
+    sl::Log::warning("stored setting 'GraphicsApi' is '" + stored +
+                     "', not \"gl\" or \"gles\"; using \"gl\"");
+    return sl::GraphicsApi::DesktopGl;
+}
+
 }  // namespace
 
 int run(const Options& options) {
@@ -81,6 +91,7 @@ int run(const Options& options) {
     setup.headless = options.headless;
     setup.offscreen = options.offscreen;
     setup.touch = options.touch;
+    setup.api = graphicsApi(engine.prefs(), options.gles);
     setup.screenWidth = options.screenWidth;
     setup.screenHeight = options.screenHeight;
     setup.dpi = options.dpi;
