@@ -92,10 +92,88 @@ ManageGUI::Layout ManageGUI::ComputeLayout(float W, float H, float s, float p, f
     return l;
 }
 
+namespace {
+
+// Zones that share no more than an edge (to rounding) do not overlap.
+constexpr float kTouching = 1e-3f;
+
+bool overlaps(const sl::Rect& a, const sl::Rect& b) {
+    sl::Rect i = a.intersect(b);
+    return i.width > kTouching && i.height > kTouching;
+}
+
+// Shrinks a rectangle larger than the screen about its centre, then slides it wholly on.
+sl::Rect onScreen(sl::Rect r, float W, float H) {
+    if (r.width > W) {
+        r.x += (r.width - W) / 2;
+        r.width = W;
+    }
+    if (r.height > H) {
+        r.y += (r.height - H) / 2;
+        r.height = H;
+    }
+    r.x = std::clamp(r.x, 0.0f, W - r.width);
+    r.y = std::clamp(r.y, 0.0f, H - r.height);
+    return r;
+}
+
+// Two side-by-side controls that overlap move apart, each towards its own screen edge as far as
+// there is room (sharing the move); what cannot be moved away is taken off their inner edges.
+void separate(sl::Rect& a, sl::Rect& b, float W) {
+    if (!overlaps(a, b)) return;
+    sl::Rect& l = a.center().x <= b.center().x ? a : b;
+    sl::Rect& r = &l == &a ? b : a;
+    float over = l.xMax() - r.x;
+    const float roomL = l.x, roomR = W - r.xMax();
+    const float moveL = std::min(over - std::min(over / 2, roomR), roomL);
+    const float moveR = std::min(over - moveL, roomR);
+    l.x -= moveL;
+    r.x += moveR;
+    float rest = l.xMax() - r.x;
+    if (rest > 0) {
+        l.width = std::max(0.0f, l.width - rest / 2);
+        r.width = std::max(0.0f, r.width - rest / 2);
+        r.x += rest / 2;
+    }
+}
+
+// The camera drag area gives way to a control it overlaps: of the four ways to cut it clear
+// (above, below, beside on either side) it keeps the one with the most area.
+sl::Rect giveWay(const sl::Rect& area, const sl::Rect& control) {
+    if (!overlaps(area, control)) return area;
+    const sl::Rect cuts[] = {
+        {area.x, control.yMax(), area.width, area.yMax() - control.yMax()},
+        {area.x, area.y, area.width, control.y - area.y},
+        {control.xMax(), area.y, area.xMax() - control.xMax(), area.height},
+        {area.x, area.y, control.x - area.x, area.height},
+    };
+    sl::Rect best{area.center().x, area.center().y, 0, 0};
+    for (const sl::Rect& c : cuts)
+        if (c.width > 0 && c.height > 0 && c.width * c.height > best.width * best.height) best = c;
+    return best;
+}
+
+}  // namespace
+
+ManageGUI::Layout ManageGUI::FitToScreen(Layout l, float W, float H) {
+    for (sl::Rect* r : {&l.pedal, &l.buttons, &l.wheel, &l.joystick, &l.dragArea})
+        *r = onScreen(*r, W, H);
+    // The pedal shows with the buttons or with the wheel, by scheme; the joystick alone on foot;
+    // the drag area always.
+    separate(l.pedal, l.buttons, W);
+    separate(l.pedal, l.wheel, W);
+    for (const sl::Rect* control : {&l.pedal, &l.buttons, &l.wheel, &l.joystick})
+        l.dragArea = giveWay(l.dragArea, *control);
+    return l;
+}
+
 void ManageGUI::SetControlRect() {
     const sl::Device& device = engine().device();
-    Layout l = ComputeLayout(float(device.screenWidth()), float(device.screenHeight()), size_Pad,
-                             pad_32, rehausseControl, Config::leftHand);
+    const float W = float(device.screenWidth()), H = float(device.screenHeight());
+    // The formulas were tuned on a few phones; elsewhere they reach off the screen or put two
+    // zones under one thumb, which the fit mends.
+    Layout l = FitToScreen(
+        ComputeLayout(W, H, size_Pad, pad_32, rehausseControl, Config::leftHand), W, H);
     auto place = [](const sl::Ref<sl::ScreenOverlayImage>& image, const sl::Rect& r) {
         if (auto* i = image.get()) i->setRect(r);
     };

@@ -53,6 +53,9 @@ public:
     };
     static Layout ComputeLayout(float W, float H, float sizePad, float pad32, float lift,
                                 bool leftHand);
+    /// Mends a layout so that every control lies wholly on a W × H screen and no two zones that
+    /// can be shown together overlap; rectangles that already fit are kept as they are.
+    static Layout FitToScreen(Layout layout, float W, float H);
 
 private:
     void ComputeSizes();

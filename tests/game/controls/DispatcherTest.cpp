@@ -64,8 +64,8 @@ public:
     PlayerMove* move = nullptr;
 };
 
-// Left hand on 800 × 480: pedal (397, 40, 277.2, 158.4) split at x 532.8 and y 135;
-// buttons (112, 40, 297, 148.5) split at x 260.5; wheel (32, 32, 217.8, 217.8).
+// Left hand on 800 × 480: pedal (403, 40, 277.2, 158.4) split at x 538.8 and y 135;
+// buttons (106, 40, 297, 148.5) split at x 254.5; wheel (32, 32, 217.8, 217.8).
 const sl::Vec2 kGas{600, 60}, kBrake{450, 60}, kBoost{600, 180}, kRight{330, 100},
     kLeft{150, 100}, kWheelTop{140.9f, 230};
 
