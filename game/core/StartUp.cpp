@@ -11,6 +11,7 @@
 #include "game/core/CosSinFast.h"
 #include "game/core/DontDestroy.h"
 #include "game/core/StoredKeys.h"
+#include "game/vehicle/CarPhysics.h"
 
 void StartUp::awake() {
     if (!Config::isInitailzed) InitialiseProcess();
@@ -71,9 +72,9 @@ void StartUp::LoadSettings() {
     Config::STARS = StoredKeys::stars.read(prefs);
     Config::leftHand = StoredKeys::lefthand.read(prefs) != 0;
     Config::greenBlood = StoredKeys::greenblood.read(prefs) != 0;
-    Config::AdUnpersonalised = StoredKeys::adunpersonalised.read(prefs);
-    Config::PadMode = StoredKeys::pad.read(prefs);
-    Config::Quality = StoredKeys::quality.read(prefs);
+    Config::AdUnpersonalised = StoredKeys::adunpersonalised.readChoice(prefs, -1, 1);
+    Config::PadMode = StoredKeys::pad.readChoice(prefs, 0, 2);
+    Config::Quality = StoredKeys::quality.readChoice(prefs, -1, 1);
     Config::muteAll = StoredKeys::muteall.read(prefs) != 0;
     Config::muteMusic = StoredKeys::mutemusic.read(prefs) != 0;
 }
@@ -90,9 +91,20 @@ void StartUp::SpawnThirdParty() {
 
 void StartUp::SpawnPlayerCar() {
     int car = StoredKeys::carId.readClamped(engine().prefs(), 0, kLastCar);
-    auto prefab = engine().resources().load("car/SmashCar" + std::to_string(car));
-    if (!prefab) return;
-    scene().instantiate(*prefab, kCarSpawn, sl::quatFromEuler(sl::Vec3(0.0f))).setName("Player");
+    const std::string path = "car/SmashCar" + std::to_string(car);
+    // A race without the player's car cannot be played: a missing or broken car prefab is a
+    // content error (exit 3 naming it), not a scene that runs on with nothing to drive.
+    std::string error;
+    auto prefab = engine().resources().loadPrefab(path, error);
+    if (!prefab) {
+        engine().resources().reportContentErrors({"player car '" + path + "': " + error});
+        return;
+    }
+    sl::GameObject& go = scene().instantiate(*prefab, kCarSpawn, sl::quatFromEuler(sl::Vec3(0.0f)));
+    go.setName("Player");
+    if (!go.getComponent<CarPhysics>())
+        engine().resources().reportContentErrors(
+            {prefab->file() + ": player car '" + path + "' has no CarPhysics on its top object"});
 }
 
 SL_REGISTER_COMPONENT(StartUp) {

@@ -100,6 +100,22 @@ TEST_F(StartUpTest, FreshInstallGivesTheDefaultGameState) {
     EXPECT_TRUE(Config::checkLowFps);
 }
 
+TEST_F(StartUpTest, StoredChoicesOutOfRangeStartWithTheirDefaults) {
+    prefs().setInt("pad", 7);
+    prefs().setInt("quality", -4);
+    prefs().setInt("adunpersonalised", 3);
+    sl::Log::clearLines();
+    ASSERT_TRUE(loadScene("Menu"));
+    EXPECT_EQ(Config::PadMode, 1);
+    EXPECT_EQ(Config::Quality, 0);
+    EXPECT_EQ(Config::AdUnpersonalised, -1);
+    for (const char* key : {"'pad' = 7", "'quality' = -4", "'adunpersonalised' = 3"}) {
+        bool warned = false;
+        for (const auto& line : sl::Log::lines()) warned |= line.find(key) != std::string::npos;
+        EXPECT_TRUE(warned) << key;
+    }
+}
+
 TEST_F(StartUpTest, LaterScenesKeepTheGameStateOfThisRun) {
     ASSERT_TRUE(loadScene("Menu"));
     sl::GameObject* thirdParty = scene().find("ThirdParty");
@@ -133,6 +149,7 @@ TEST_F(StartUpTest, GameSceneSpawnsTheStoredCarClampedToTheCatalogue) {
         sl::Vec3 p = player->transform().position();
         EXPECT_EQ(p, StartUp::kCarSpawn);
         EXPECT_NEAR(p.z, -985, 1e-4);
+        EXPECT_TRUE(engine->resources().contentErrors().empty());
     }
 }
 
@@ -141,15 +158,15 @@ TEST_F(StartUpTest, CarIsSpawnedOnlyWhereTheSceneAsksForIt) {
     EXPECT_EQ(scene().find("Player"), nullptr);
 }
 
-TEST_F(StartUpTest, MissingCarResourceIsReportedAndTheSceneGoesOn) {
+TEST_F(StartUpTest, AMissingPlayerCarIsAContentErrorNamingThePrefab) {
     prefs().setInt("car-id", 7);  // not in the test content
     sl::Log::clearLines();
     ASSERT_TRUE(loadScene("GT"));
     EXPECT_EQ(scene().find("Player"), nullptr);
-    bool reported = false;
-    for (const auto& line : sl::Log::lines()) reported |= line.find("car/SmashCar7") != std::string::npos;
-    EXPECT_TRUE(reported);
-    EXPECT_EQ(Config::SCENE, SceneEnum::Game);
+    auto errors = engine->resources().contentErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("player car 'car/SmashCar7'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("SmashCar7.json: not found"), std::string::npos) << errors[0];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every stored key: its name, its type and what a fresh install reads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <variant>
 
@@ -122,6 +123,33 @@ TEST_F(StoredKeysTest, DamagedValuesFallBackToTheDefaultAndNameTheKey) {
     EXPECT_TRUE(logged("'car-id' = 14 is outside 0..10"));
     EXPECT_EQ(StoredKeys::carTire(3).readClamped(*prefs, 0, 5), 0);
     EXPECT_EQ(prefs->getString("stars"), "lots") << "a damaged value is left for the user to see";
+}
+
+TEST_F(StoredKeysTest, StoredChoicesOutOfRangeAndNaNsGiveTheDefaultWithAWarning) {
+    sl::Log::setQuiet(true);
+    struct ChoiceCase {
+        const StoredKeys::Int& key;
+        int stored, lo, hi, expected;
+    };
+    // A choice out of range is the default, not the nearest choice: a clamped pad of -1 would
+    // be tilt, which cannot steer on a desktop.
+    const ChoiceCase choices[] = {
+        {StoredKeys::pad, 7, 0, 2, 1},       {StoredKeys::pad, -1, 0, 2, 1},
+        {StoredKeys::pad, 2, 0, 2, 2},       {StoredKeys::quality, 5, -1, 1, 0},
+        {StoredKeys::quality, -1, -1, 1, -1}, {StoredKeys::adunpersonalised, -9, -1, 1, -1},
+    };
+    for (const ChoiceCase& c : choices) {
+        SCOPED_TRACE(c.key.name() + " = " + std::to_string(c.stored));
+        sl::Log::clearLines();
+        prefs->setInt(c.key.name(), c.stored);
+        EXPECT_EQ(c.key.readChoice(*prefs, c.lo, c.hi), c.expected);
+        EXPECT_EQ(logged("'" + c.key.name() + "'"), c.stored != c.expected);
+    }
+    sl::Log::clearLines();
+    prefs->setFloat("BackGroudAudio", std::nanf(""));
+    EXPECT_EQ(StoredKeys::BackGroudAudio.readClamped(*prefs, 0.0f, 1.0f),
+              StoredKeys::BackGroudAudio.defaultValue());
+    EXPECT_TRUE(logged("'BackGroudAudio' is not a number"));
 }
 
 TEST_F(StoredKeysTest, DeleteAllErasesEveryKeyDurably) {
