@@ -17,6 +17,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneLoader.h"
 #include "engine/runtime/StateDump.h"
+#include "game/core/Config.h"
 
 namespace app {
 
@@ -63,6 +64,7 @@ int run(const Options& options) {
         return fail(kExitUsage, "content directory '" + eo.contentRoot + "' not found");
 
     sl::Engine engine(eo);
+    Config::addToDump(engine.dumpHooks());
     if (engine.device().dataDir().empty())
         return fail(kExitFatal, "cannot use the data directory '" + eo.dataDir + "'");
     sl::Log::setFile(engine.device().dataPath("stuntline.log"));

@@ -24,7 +24,7 @@
 #include "engine/input/ScriptTimeline.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/runtime/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Config.h"

@@ -6,7 +6,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

@@ -11,7 +11,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipReader.h"
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
+#include "engine/content/Resources.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 
 namespace sl {
@@ -44,7 +45,7 @@ std::string lastPart(const std::string& path) {
 
 }  // namespace
 
-AnimationSystem::AnimationSystem(Engine& engine) { registerLoaders(engine.resources()); }
+AnimationSystem::AnimationSystem(EngineContext& engine) { registerLoaders(engine.resources()); }
 
 void AnimationSystem::registerLoaders(Resources& resources) {
     resources.registerLoader<AnimationClip>(

@@ -4,21 +4,21 @@
 // ("anim/clips/<name>") and controllers ("anim/controllers/<name>").
 #include <vector>
 
-#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/scene/Object.h"
 
 namespace sl {
 
 class Animation;
 class Animator;
-class Engine;
+class EngineContext;
 class GameObject;
 class Resources;
 struct ClipEvent;
 
 class AnimationSystem : public EngineSystem {
 public:
-    explicit AnimationSystem(Engine& engine);
+    explicit AnimationSystem(EngineContext& engine);
 
     void animate(float dt) override;
     const char* name() const override { return "AnimationSystem"; }

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 
 namespace sl {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
@@ -11,10 +10,11 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/OpenALDevice.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/StateDump.h"
+#include "engine/scene/DumpHooks.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 namespace sl {
 namespace {
@@ -22,29 +22,27 @@ namespace {
 constexpr double kMaxCaptureSeconds = 120.0;
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine, AudioSystemOptions options)
+AudioSystem::AudioSystem(EngineContext& engine, AudioSystemOptions options)
     : engine_(engine), options_(options) {
     // Run dumps list every object with a sound and show what it plays, so tests can hear a
     // headless run: "heard" is false while the source is stopped, muted or held by the pause.
-    static std::once_flag probe;
-    std::call_once(probe, [] {
-        StateDump::addObjectFilter([](const GameObject& go) { return go.getComponent<AudioSource>() != nullptr; });
-        StateDump::addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
-            const auto* s = go.getComponent<AudioSource>();
-            if (!s) return;
-            const bool held = AudioListener::paused() && !s->ignoreListenerPause();
-            entry["audio"] = {{"clip", s->clip() ? s->clip()->name() : std::string()},
-                              {"playing", s->isPlaying()},
-                              {"heard", s->isPlaying() && !held && !s->mute() && s->volume() > 0},
-                              {"time", s->time()},
-                              {"volume", s->volume()},
-                              {"pitch", s->pitch()}};
-        });
+    DumpHooks& hooks = engine.dumpHooks();
+    hooks.addObjectFilter([](const GameObject& go) { return go.getComponent<AudioSource>() != nullptr; });
+    hooks.addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
+        const auto* s = go.getComponent<AudioSource>();
+        if (!s) return;
+        const bool held = AudioListener::paused() && !s->ignoreListenerPause();
+        entry["audio"] = {{"clip", s->clip() ? s->clip()->name() : std::string()},
+                          {"playing", s->isPlaying()},
+                          {"heard", s->isPlaying() && !held && !s->mute() && s->volume() > 0},
+                          {"time", s->time()},
+                          {"volume", s->volume()},
+                          {"pitch", s->pitch()}};
     });
     AudioClip::registerLoader(engine.resources());
     AudioOutput wanted = options.output;
     if (wanted == AudioOutput::Auto)
-        wanted = engine.options().headless ? AudioOutput::Null : AudioOutput::Device;
+        wanted = engine.headless() ? AudioOutput::Null : AudioOutput::Device;
     std::string error;
     if (wanted == AudioOutput::Device) {
         if (auto dev = OpenALDevice::openDefault(error)) {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/EngineSystem.h"
 
 namespace sl {
 
 class AudioClip;
 class AudioListener;
 class AudioSource;
-class Engine;
+class EngineContext;
 class OpenALDevice;
 
 enum class AudioOutput {
@@ -33,7 +33,7 @@ struct AudioSystemOptions {
 
 class AudioSystem : public EngineSystem {
   public:
-    explicit AudioSystem(Engine& engine, AudioSystemOptions options = {});
+    explicit AudioSystem(EngineContext& engine, AudioSystemOptions options = {});
     ~AudioSystem() override;
 
     const char* name() const override { return "audio"; }
@@ -73,7 +73,7 @@ class AudioSystem : public EngineSystem {
     void updateListenerPose();
     void reapEnded();
 
-    Engine& engine_;
+    EngineContext& engine_;
     AudioSystemOptions options_;
     AudioOutput output_ = AudioOutput::Null;
     std::unique_ptr<AudioDevice> device_;

@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Instantiate.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/Scene.h"
 
 namespace sl {
@@ -102,7 +103,7 @@ void Builder::readComponent(GameObject& go, const Json& c, LoadContext& ctx) {
         ctx.error("unknown component '" + typeName + "'");
         return;
     }
-    Component* comp = go.addComponent(typeName);
+    Component* comp = &go.addComponent(type->create(), type);
     if (c.contains("enabled")) {
         if (c["enabled"].is_boolean())
             comp->setEnabled(c["enabled"].get<bool>());
@@ -382,7 +383,7 @@ GameObject* SceneBuilder::buildCopy(Scene& scene, Resources& resources, const Js
     return root;
 }
 
-// ---- Scene's spawning entry points (need the builder, so they live here) ---------------------
+// ---- Spawning ---------------------------------------------------------------------------------
 
 namespace {
 GameObject& spawnFailed(Scene& scene, const std::string& what) {
@@ -391,39 +392,39 @@ GameObject& spawnFailed(Scene& scene, const std::string& what) {
 }
 }  // namespace
 
-GameObject& Scene::instantiate(const Prefab& prefab, Transform* parent) {
+GameObject& instantiate(Scene& scene, const Prefab& prefab, Transform* parent) {
     std::vector<std::string> errors;
-    GameObject* root = SceneBuilder::buildPrefab(*this, engine().resources(), prefab, parent, errors);
-    if (!errors.empty()) engine().resources().reportContentErrors(errors);
-    if (!root) return spawnFailed(*this, prefab.path());
-    enter(*root);
+    GameObject* root = SceneBuilder::buildPrefab(scene, scene.engine().resources(), prefab, parent, errors);
+    if (!errors.empty()) scene.engine().resources().reportContentErrors(errors);
+    if (!root) return spawnFailed(scene, prefab.path());
+    scene.enter(*root);
     return *root;
 }
 
-GameObject& Scene::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                               Transform* parent) {
+GameObject& instantiate(Scene& scene, const Prefab& prefab, const Vec3& position,
+                        const Quat& rotation, Transform* parent) {
     std::vector<std::string> errors;
-    GameObject* root = SceneBuilder::buildPrefab(*this, engine().resources(), prefab, parent, errors);
-    if (!errors.empty()) engine().resources().reportContentErrors(errors);
-    if (!root) return spawnFailed(*this, prefab.path());
+    GameObject* root = SceneBuilder::buildPrefab(scene, scene.engine().resources(), prefab, parent, errors);
+    if (!errors.empty()) scene.engine().resources().reportContentErrors(errors);
+    if (!root) return spawnFailed(scene, prefab.path());
     root->transform().setPositionAndRotation(position, rotation);
-    enter(*root);
+    scene.enter(*root);
     return *root;
 }
 
-GameObject& Scene::instantiate(const GameObject& original, const Vec3& position,
-                               const Quat& rotation, Transform* parent) {
+GameObject& instantiate(Scene& scene, const GameObject& original, const Vec3& position,
+                        const Quat& rotation, Transform* parent) {
     SaveContext save;
     save.root = &original;
     Json saved = SceneBuilder::save(original, save);
     std::vector<std::string> errors;
     GameObject* root =
-        SceneBuilder::buildCopy(*this, engine().resources(), saved, save, parent, errors);
+        SceneBuilder::buildCopy(scene, scene.engine().resources(), saved, save, parent, errors);
     for (const auto& e : errors) Log::error("instantiate copy: " + e);
-    if (!root) return spawnFailed(*this, original.name());
+    if (!root) return spawnFailed(scene, original.name());
     root->setName(original.name() + "(Clone)");
     root->transform().setPositionAndRotation(position, rotation);
-    enter(*root);
+    scene.enter(*root);
     return *root;
 }
 

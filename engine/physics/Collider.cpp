@@ -5,7 +5,7 @@
 #include "engine/content/Registry.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 
 namespace sl {

@@ -2,7 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 
 namespace sl {
 

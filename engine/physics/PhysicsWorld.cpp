@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +10,8 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsStepListener.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/StateDump.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/scene/DumpHooks.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 
@@ -78,16 +77,13 @@ Collision collisionFor(const PhysicsSpace& space, const ContactPair* pair, bool 
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
+PhysicsWorld::PhysicsWorld(EngineContext& engine) : engine_(&engine) {
     // Run dumps show the velocity of every listed object that has a rigid body.
-    static std::once_flag probe;
-    std::call_once(probe, [] {
-        StateDump::addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
-            if (const auto* rb = go.getComponent<RigidBody>()) {
-                Vec3 v = rb->velocity();
-                entry["velocity"] = {v.x, v.y, v.z};
-            }
-        });
+    engine.dumpHooks().addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
+        if (const auto* rb = go.getComponent<RigidBody>()) {
+            Vec3 v = rb->velocity();
+            entry["velocity"] = {v.x, v.y, v.z};
+        }
     });
 }
 

@@ -10,13 +10,13 @@
 #include "engine/physics/PhysicsSpace.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/EngineSystem.h"
 
 namespace sl {
 
 class Behaviour;
 class Collider;
-class Engine;
+class EngineContext;
 class GameObject;
 class Joint;
 class PhysicsStepListener;
@@ -26,7 +26,7 @@ class PhysicsWorld : public EngineSystem {
   public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    explicit PhysicsWorld(Engine& engine);
+    explicit PhysicsWorld(EngineContext& engine);
     ~PhysicsWorld() override;
     const char* name() const override { return "PhysicsWorld"; }
     void physicsStep(float dt) override;
@@ -111,7 +111,7 @@ class PhysicsWorld : public EngineSystem {
                           const RigidBody* ignore) const;
     bool toHit(const SpaceHit& in, RaycastHit& out) const;
 
-    Engine* engine_;
+    EngineContext* engine_;
     PhysicsSpace space_;
     // Registered colliders with what the simulation last saw of them, packed so the per-step
     // poll of hundreds of static colliders stays cheap.

@@ -34,7 +34,7 @@ SL_REGISTER_COMPONENT(Camera) {
 void Camera::onEnable() { render_detail::join(*this, &RenderLists::cameras); }
 void Camera::onDisable() { render_detail::leave(*this, &RenderLists::cameras); }
 
-Camera* Camera::main(Engine& engine) {
+Camera* Camera::main(EngineContext& engine) {
     auto isMain = [](Camera* c) {
         return c && c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera");
     };

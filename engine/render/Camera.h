@@ -11,7 +11,7 @@
 
 namespace sl {
 
-class Engine;
+class EngineContext;
 class RenderTexture;
 
 enum class CameraClear { Skybox = 0, SolidColor = 1, DepthOnly = 2, Nothing = 3 };
@@ -42,7 +42,7 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
 
     /// The enabled camera tagged "MainCamera", or null.
-    static Camera* main(Engine& engine);
+    static Camera* main(EngineContext& engine);
 
     /// Viewport in pixels of the target (screen or render texture), origin bottom-left.
     Rect pixelRect() const;

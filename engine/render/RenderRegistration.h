@@ -2,7 +2,7 @@
 // How render components join and leave their renderer's lists (render module internal).
 // With no Renderer in the engine (pure simulation) they do nothing.
 #include "engine/render/Renderer.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/Component.h"
 
 namespace sl::render_detail {

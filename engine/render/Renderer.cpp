@@ -26,7 +26,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/StaticBatcher.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/time/Time.h"
 
 namespace sl {
 namespace {
@@ -107,7 +108,7 @@ void Renderer::registerLoaders(Resources& resources) {
         });
 }
 
-Renderer::Renderer(Engine& engine, const RendererOptions& options)
+Renderer::Renderer(EngineContext& engine, const RendererOptions& options)
     : engine_(&engine), options_(options), backend_(options.backend),
       width_(std::max(1, options.width)), height_(std::max(1, options.height)) {
     registerLoaders(engine.resources());

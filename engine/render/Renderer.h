@@ -11,12 +11,12 @@
 #include "engine/render/Image.h"
 #include "engine/render/OverlayContext.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/EngineSystem.h"
 
 namespace sl {
 
 class Camera;
-class Engine;
+class EngineContext;
 class GlContext;
 class GpuResources;
 class LensFlare;
@@ -73,7 +73,7 @@ class Renderer : public EngineSystem {
 public:
     /// Opens the backend; a Window/Offscreen backend that cannot get GL falls back to Null
     /// (logged). Registers the asset loaders with the engine's resources.
-    Renderer(Engine& engine, const RendererOptions& options = {});
+    Renderer(EngineContext& engine, const RendererOptions& options = {});
     ~Renderer() override;
 
     /// Loaders for Texture, Sprite, Material and Mesh ("primitive:..."); also for runs that
@@ -139,7 +139,7 @@ public:
         std::erase(list, c);
         staticDirty_ = true;
     }
-    Engine& engine() const { return *engine_; }
+    EngineContext& engine() const { return *engine_; }
 
 private:
     void ensureFrameTarget();
@@ -147,7 +147,7 @@ private:
     void renderOverlays();
     void present();
 
-    Engine* engine_;
+    EngineContext* engine_;
     RendererOptions options_;
     RenderBackend backend_;
     std::unique_ptr<GlContext> gl_;

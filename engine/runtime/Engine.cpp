@@ -17,8 +17,13 @@ Engine::Engine(const EngineOptions& options)
       analytics_(std::make_unique<Analytics>("")) {
     if (!options_.dataDir.empty() && device_->setDataDir(options_.dataDir))
         analytics_ = std::make_unique<Analytics>(device_->dataPath("analytics.jsonl"));
+    headless_ = options.headless;
+    services_ = {&time_, &scheduler_, nullptr, &resources_, nullptr, input_.get(), device_.get(),
+                 prefs_.get(), analytics_.get(), &dump_};
     scene_ = std::make_unique<Scene>(*this);
+    services_.scene = scene_.get();
     loader_ = std::make_unique<SceneLoader>(*this);
+    services_.scenes = loader_.get();
 }
 
 Engine::~Engine() {
@@ -30,7 +35,9 @@ Engine::~Engine() {
 }
 
 void Engine::setPrefs(std::unique_ptr<Prefs> prefs) {
-    if (prefs) prefs_ = std::move(prefs);
+    if (!prefs) return;
+    prefs_ = std::move(prefs);
+    services_.prefs = prefs_.get();
 }
 
 bool Engine::quitRequested() const { return device_->quitRequested() || input_->quitRequested(); }

@@ -1,17 +1,20 @@
 #include "engine/scene/Behaviour.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
 
 namespace sl {
 
 void Behaviour::invoke(std::string name, float delay, std::function<void()> fn) {
-    Engine& e = engine();
+    EngineContext& e = engine();
     e.scheduler().invoke(id(), std::move(name), e.time().time(), delay, 0, std::move(fn));
 }
 
 void Behaviour::invokeRepeating(std::string name, float delay, float rate,
                                 std::function<void()> fn) {
-    Engine& e = engine();
+    EngineContext& e = engine();
     e.scheduler().invoke(id(), std::move(name), e.time().time(), delay, rate > 0 ? rate : 0,
                          std::move(fn));
 }
@@ -25,7 +28,7 @@ bool Behaviour::isInvoking(std::string_view name) const {
 RoutineId Behaviour::startRoutine(Routine routine) {
     // Like the usual engines: an inactive object cannot start routines.
     if (!gameObject().activeInHierarchy()) return {};
-    Engine& e = engine();
+    EngineContext& e = engine();
     return e.scheduler().start(id(), std::move(routine), e.time());
 }
 

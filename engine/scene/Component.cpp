@@ -8,7 +8,7 @@ namespace sl {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 Scene& Component::scene() const { return gameObject_->scene(); }
-Engine& Component::engine() const { return gameObject_->scene().engine(); }
+EngineContext& Component::engine() const { return gameObject_->scene().engine(); }
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -5,7 +5,7 @@
 
 namespace sl {
 
-class Engine;
+class EngineContext;
 class GameObject;
 class Scene;
 class Transform;
@@ -16,7 +16,7 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
     Scene& scene() const;
-    Engine& engine() const;
+    EngineContext& engine() const;
 
     /// Enabled flag of this component alone (objects have their own active flag).
     bool enabled() const { return enabled_; }

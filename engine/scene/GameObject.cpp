@@ -1,8 +1,9 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
@@ -35,13 +36,10 @@ bool GameObject::keptAcrossLoads() const {
     return t->gameObject().keepAcrossLoads_;
 }
 
-Component* GameObject::addComponent(std::string_view typeName) {
-    const ComponentType* type = ComponentRegistry::instance().find(typeName);
-    if (!type || !type->create) return nullptr;
-    auto c = type->create();
-    Component* raw = c.get();
+Component& GameObject::addComponent(std::unique_ptr<Component> c, const ComponentType* type) {
+    Component& ref = *c;
     attach(std::move(c), type);
-    return raw;
+    return ref;
 }
 
 void GameObject::attach(std::unique_ptr<Component> c, const ComponentType* type) {

@@ -53,8 +53,8 @@ public:
         attach(std::move(c), nullptr);
         return ref;
     }
-    /// Adds a registered component by type name (content loading); null when unknown.
-    Component* addComponent(std::string_view typeName);
+    /// Adds a component made from its registered type (content loading).
+    Component& addComponent(std::unique_ptr<Component> c, const struct ComponentType* type);
 
     /// First component of type T (or derived) on this object, or null.
     template <class T>

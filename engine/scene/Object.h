@@ -4,14 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sl {
+#include "engine/core/ObjectId.h"
 
-struct ObjectId {
-    uint32_t index = 0;  // 0 is the null id
-    uint32_t generation = 0;
-    bool isNull() const { return index == 0; }
-    bool operator==(const ObjectId&) const = default;
-};
+namespace sl {
 
 class Object {
 public:

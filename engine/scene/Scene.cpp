@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Lifecycle.h"
 
 namespace sl {
 
-Scene::Scene(Engine& engine) : engine_(&engine) {}
+Scene::Scene(EngineContext& engine) : engine_(&engine) {}
 
 Scene::~Scene() { clear(); }
 

@@ -12,31 +12,21 @@
 namespace sl {
 
 class Behaviour;
-class Engine;
-class Prefab;
+class EngineContext;
 
 class Scene {
 public:
-    explicit Scene(Engine& engine);
+    explicit Scene(EngineContext& engine);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const { return *engine_; }
+    EngineContext& engine() const { return *engine_; }
     /// Name of the scene loaded last ("Splash", "GT", ...).
     const std::string& name() const { return name_; }
 
     /// Creates an active object, as a root or under `parent` (local pose identity).
     GameObject& createObject(std::string name, Transform* parent = nullptr);
-    /// Spawns a copy of a prefab at a world pose, as a root or under `parent`.
-    GameObject& instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                            Transform* parent = nullptr);
-    /// Spawns a prefab keeping its own local pose, under `parent` or as a root.
-    GameObject& instantiate(const Prefab& prefab, Transform* parent = nullptr);
-    /// Spawns a copy of a live object (its subtree, components and field values; references
-    /// inside the copied subtree point at the copy).
-    GameObject& instantiate(const GameObject& original, const Vec3& position,
-                            const Quat& rotation, Transform* parent = nullptr);
 
     /// Destroys at the end of this frame, or `delay` game seconds from now (then at the end of
     /// the frame in which the delay ran out). From the request on, the subtree's hooks no longer
@@ -118,7 +108,7 @@ private:
     template <class Fn>
     void forEachLiveBehaviour(Fn&& fn);
 
-    Engine* engine_;
+    EngineContext* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

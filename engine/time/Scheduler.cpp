@@ -127,7 +127,7 @@ void Scheduler::run(const Time& time) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
     for (Call& c : due) {
-        if (!Object::find(c.owner)) continue;  // owner destroyed while waiting
+        if (!object_ids::alive(c.owner)) continue;  // owner destroyed while waiting
         if (c.repeat > 0) {
             calls_.push_back({c.owner, c.name, c.due + c.repeat, c.repeat, nextSeq_++, c.fn});
         }
@@ -139,7 +139,7 @@ void Scheduler::run(const Time& time) {
     const size_t count = routines_.size();
     for (size_t i = 0; i < count && i < routines_.size(); ++i) {
         if (routines_[i].done) continue;
-        if (!Object::find(routines_[i].owner)) {
+        if (!object_ids::alive(routines_[i].owner)) {
             routines_[i].done = true;
             continue;
         }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/core/ObjectId.h"
 #include "engine/time/Routine.h"
 
 namespace sl {

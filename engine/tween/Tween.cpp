@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ScreenOverlayImage.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"

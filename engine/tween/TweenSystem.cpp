@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 
 namespace sl {
 

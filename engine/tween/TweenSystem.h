@@ -10,14 +10,14 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace sl {
 
-class Engine;
+class EngineContext;
 class GameObject;
 
 /// What a tween animates: up to four numbers read and written through callbacks.
@@ -32,7 +32,7 @@ struct TweenRequest {
 
 class TweenSystem : public EngineSystem {
 public:
-    explicit TweenSystem(Engine& engine) : engine_(engine) {}
+    explicit TweenSystem(EngineContext& engine) : engine_(engine) {}
 
     TweenHandle start(TweenRequest request);
     /// Stops one tween without its callback; false if it was not running.
@@ -69,7 +69,7 @@ private:
     /// Advances one tween; false when it ends now.
     void advance(Active& a, float gameDt, float realDt);
 
-    Engine& engine_;
+    EngineContext& engine_;
     std::vector<std::unique_ptr<Active>> tweens_;
     uint64_t nextId_ = 1;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/ui/UiSystem.h"
 
 namespace sl {

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/scene/Transform.h"

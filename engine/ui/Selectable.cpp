@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiImage.h"

@@ -9,8 +9,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenOverlayImage.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/StateDump.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/scene/DumpHooks.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasDrawer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,16 +34,13 @@ namespace sl {
 
 namespace {
 
-// Dump entries for widgets: their screen rectangle and shown text (once per process).
-void registerDumpProbes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    StateDump::addObjectFilter([](const GameObject& go) {
+// Dump entries for widgets: their screen rectangle and shown text.
+void registerDumpProbes(DumpHooks& hooks) {
+    hooks.addObjectFilter([](const GameObject& go) {
         return go.getComponent<RectTransform>() || go.getComponent<Graphic>() ||
                go.getComponent<ScreenOverlayImage>();
     });
-    StateDump::addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
+    hooks.addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
         Rect r;
         bool has = false;
         if (auto* rt = go.getComponent<RectTransform>(); rt && go.getComponentInParent<Canvas>()) {
@@ -67,14 +67,14 @@ void UiSystem::registerLoaders(Resources& resources) {
         [](Resources& res, const std::string& path, std::string& error) { return UiSprite::load(res, path, error); });
 }
 
-UiSystem::UiSystem(Engine& engine, const UiOptions& options)
+UiSystem::UiSystem(EngineContext& engine, const UiOptions& options)
     : engine_(engine),
       fonts_(std::make_unique<FontLibrary>(options.fontPath)),
       gui_(std::make_unique<DebugGui>(fonts_->available() ? fonts_->path() : std::string())),
       router_(std::make_unique<PointerRouter>(*this)),
       alive_(std::make_shared<bool>(true)) {
     registerLoaders(engine.resources());
-    registerDumpProbes();
+    registerDumpProbes(engine.dumpHooks());
     // Widgets made before the system was added register now.
     Scene& scene = engine.scene();
     for (Canvas* c : scene.findObjectsOfType<Canvas>())

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -21,7 +21,7 @@ namespace sl {
 
 class Canvas;
 class DebugGui;
-class Engine;
+class EngineContext;
 class FontLibrary;
 class GameObject;
 class OverlayContext;
@@ -36,7 +36,7 @@ struct UiOptions {
 
 class UiSystem : public EngineSystem {
 public:
-    explicit UiSystem(Engine& engine, const UiOptions& options = {});
+    explicit UiSystem(EngineContext& engine, const UiOptions& options = {});
     ~UiSystem() override;
 
     /// The asset loader for UiSprite (also for runs without a UI system: content checks).
@@ -63,7 +63,7 @@ public:
     FontLibrary& fonts() { return *fonts_; }
     /// The immediate-mode GUI for behaviours' onGui.
     DebugGui& debugGui() { return *gui_; }
-    Engine& engine() const { return engine_; }
+    EngineContext& engine() const { return engine_; }
 
     /// Routes this frame's pointer events (called by the EventSystem object's update).
     void processPointers();
@@ -91,7 +91,7 @@ private:
     void ensureOverlay();
     void drawFrame(OverlayContext* overlay);
 
-    Engine& engine_;
+    EngineContext& engine_;
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<DebugGui> gui_;
     std::unique_ptr<PointerRouter> router_;

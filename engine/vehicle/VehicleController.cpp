@@ -1,14 +1,16 @@
+#include "engine/content/Instantiate.h"
 #include "engine/vehicle/VehicleController.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -301,7 +303,7 @@ void VehicleController::replaceWheels(int set) {
         }
         std::vector<Transform*> old = mount->children();
         for (Transform* child : old) scene.destroy(child->gameObject());
-        GameObject& tyre = scene.instantiate(*prefab, mount);
+        GameObject& tyre = instantiate(scene, *prefab, mount);
         // Right-hand tyres are mirror images of the left-hand ones.
         if (transform().inverseTransformPoint(w->transform().position()).x > 0) {
             Vec3 s = tyre.transform().localScale();

@@ -24,7 +24,7 @@ namespace {
 bool drivingCar() { return Config::PlayerControl == PlayerControlEnum::Car; }
 }  // namespace
 
-bool InputTactil::UseTouch(sl::Engine& engine) {
+bool InputTactil::UseTouch(sl::EngineContext& engine) {
     return engine.device().isMobile() || engine.input().emulateTouchWithMouse();
 }
 

@@ -6,7 +6,7 @@
 #include "engine/scene/Object.h"
 
 namespace sl {
-class Engine;
+class EngineContext;
 }
 
 class GuiPad;
@@ -31,7 +31,7 @@ public:
 
     /// Whether this run plays with the touch controls: a mobile device, or the desktop with
     /// the mouse standing in for a finger (`--touch`). Otherwise the keyboard source is used.
-    static bool UseTouch(sl::Engine& engine);
+    static bool UseTouch(sl::EngineContext& engine);
 
     /// Takes the widgets from the layout and the tilt reader from this object.
     void StartMe();

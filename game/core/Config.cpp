@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/runtime/StateDump.h"
+#include "engine/scene/DumpHooks.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -36,6 +36,8 @@ Json dumpValue(const sl::Ref<T>& r) {
 }
 
 struct Field {
+    const char* name;
+    std::function<void(Json&)> dump;
     std::function<void()> restore;
 };
 
@@ -43,8 +45,8 @@ struct Field {
 // value: the inline definitions in Config.h are initialised before this file's table.
 template <class T>
 Field field(const char* name, T& value) {
-    sl::StateDump::addConfigField(name, [&value](Json& out) { out = dumpValue(value); });
-    return {[&value, initial = value] { value = initial; }};
+    return {name, [&value](Json& out) { out = dumpValue(value); },
+            [&value, initial = value] { value = initial; }};
 }
 
 #define CONFIG_FIELD(f) field(#f, Config::f)
@@ -114,4 +116,8 @@ const std::vector<Field> kFields = {
 
 void Config::restoreDefaults() {
     for (const Field& f : kFields) f.restore();
+}
+
+void Config::addToDump(sl::DumpHooks& hooks) {
+    for (const Field& f : kFields) hooks.addConfigField(f.name, f.dump);
 }

@@ -10,6 +10,7 @@
 
 namespace sl {
 class AudioSource;
+class DumpHooks;
 class GameObject;
 }  // namespace sl
 
@@ -141,4 +142,6 @@ public:
     /// Puts every field back to its process-start value (tests and tools that run the game
     /// more than once in one process; the game itself never calls it).
     static void restoreDefaults();
+    /// Lists every field under "config" in the dumps of the engine that owns `hooks`.
+    static void addToDump(sl::DumpHooks& hooks);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -84,7 +85,7 @@ void StartUp::SpawnThirdParty() {
     // it for the whole run.
     auto prefab = engine().resources().load("ClicButton");
     if (!prefab) return;
-    sl::GameObject& go = scene().instantiate(*prefab);
+    sl::GameObject& go = sl::instantiate(scene(), *prefab);
     go.setName("ThirdParty");
     if (!go.getComponent<DontDestroy>()) scene().keepAcrossLoads(go);
 }
@@ -100,7 +101,7 @@ void StartUp::SpawnPlayerCar() {
         engine().resources().reportContentErrors({"player car '" + path + "': " + error});
         return;
     }
-    sl::GameObject& go = scene().instantiate(*prefab, kCarSpawn, sl::quatFromEuler(sl::Vec3(0.0f)));
+    sl::GameObject& go = sl::instantiate(scene(), *prefab, kCarSpawn, sl::quatFromEuler(sl::Vec3(0.0f)));
     go.setName("Player");
     if (!go.getComponent<CarPhysics>())
         engine().resources().reportContentErrors(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -458,7 +459,7 @@ void CarPhysics::spawnAtCar(const char* field, const std::string& resource) {
                          "' not spawned (" + error + ")");
         return;
     }
-    scene().instantiate(*prefab, transform().position(), sl::Quat(1, 0, 0, 0));
+    sl::instantiate(scene(), *prefab, transform().position(), sl::Quat(1, 0, 0, 0));
 }
 
 void CarPhysics::ActiveCollider(bool yes) {

@@ -40,6 +40,7 @@ protected:
         o.headless = true;
         engine = std::make_unique<sl::Engine>(o);
         engine->setPrefs(sl::Prefs::open(engine->device().dataPath("prefs.db")));
+        Config::addToDump(engine->dumpHooks());
         clock = 0;
         return *engine;
     }

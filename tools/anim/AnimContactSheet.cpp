@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/RigBinding.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stuntline-anim-sheet: %s\n", error.c_str());
         return 3;
     }
-    GameObject& rig = scene.instantiate(*prefab);
+    GameObject& rig = sl::instantiate(scene, *prefab);
     for (const Part& p : kParts)
         if (Transform* bone = RigBinding::resolve(rig.transform(), p.bone))
             addBox(scene, std::string(p.bone) + "Visual", bone, p.size, p.offset, p.color);

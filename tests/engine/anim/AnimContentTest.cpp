@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/RigBinding.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
@@ -62,7 +63,7 @@ protected:
     GameObject& rig() {
         auto prefab = engine.resources().load("character/HumanoidRig");
         EXPECT_TRUE(prefab);
-        return engine.scene().instantiate(*prefab);
+        return sl::instantiate(engine.scene(), *prefab);
     }
     Animator& character() {
         GameObject& model = rig();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioTestEngine.h"
 #include "tests/engine/audio/AudioTestUtil.h"
@@ -239,7 +240,7 @@ TEST(AudioSystem, PrefabsSetSourceFieldsAndLoadClipsByPath) {
         engine.addSystem(std::make_unique<AudioSystem>(engine));
         auto prefab = engine.resources().load("test/Speaker");
         ASSERT_TRUE(prefab);
-        GameObject& go = engine.scene().instantiate(*prefab);
+        GameObject& go = sl::instantiate(engine.scene(), *prefab);
         auto* s = go.getComponent<AudioSource>();
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(s->clip());

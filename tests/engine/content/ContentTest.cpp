@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/engine/EngineOptions.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/core/Log.h"
@@ -78,9 +79,9 @@ TEST_F(ContentTest, SceneWithNestedPrefabsBindsFieldsAndReferences) {
 TEST_F(ContentTest, SpawnedPrefabAndCopyOfLiveObjectAreIndependent) {
     auto prefab = engine.resources().load("test/Car");
     ASSERT_TRUE(prefab);
-    GameObject& a = engine.scene().instantiate(*prefab, Vec3(1, 2, 3), quatFromEuler({0, 0, 0}));
+    GameObject& a = sl::instantiate(engine.scene(), *prefab, Vec3(1, 2, 3), quatFromEuler({0, 0, 0}));
     a.getComponent<TestProbe>()->label = "changed";
-    GameObject& b = engine.scene().instantiate(a, Vec3(0), quatFromEuler({0, 0, 0}));
+    GameObject& b = sl::instantiate(engine.scene(), a, Vec3(0), quatFromEuler({0, 0, 0}));
     auto* pb = b.getComponent<TestProbe>();
     EXPECT_EQ(pb->label, "changed") << "a copy takes the live field values";
     EXPECT_EQ(pb->wheels[0]->transform().isChildOf(b.transform()), true)

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/SceneLoader.h"
@@ -79,7 +80,7 @@ TEST_F(UiContentTest, ACopiedButtonKeepsItsBindingAndItsOwnPartsPointAtTheCopy) 
     useFixtures();
     ASSERT_TRUE(engine->scenes().loadNow("Buttons"));
     GameObject& original = *engine->scene().find("Canvas/BtLevel2");
-    GameObject& copy = engine->scene().instantiate(original, Vec3(0), Quat(1, 0, 0, 0),
+    GameObject& copy = sl::instantiate(engine->scene(), original, Vec3(0), Quat(1, 0, 0, 0),
                                                    &engine->scene().find("Canvas")->transform());
     copy.setName("Copy");
     copy.getComponent<RectTransform>()->anchoredPosition = {0, 150};
@@ -91,7 +92,7 @@ TEST_F(UiContentTest, ACopiedButtonKeepsItsBindingAndItsOwnPartsPointAtTheCopy) 
     GameObject& mark = box(t, "Mark", {10, 10});
     auto& toggle = t.addComponent<Toggle>();
     toggle.mark = mark.getComponent<UiImage>();
-    GameObject& t2 = engine->scene().instantiate(t, Vec3(0), Quat(1, 0, 0, 0), &cv.transform());
+    GameObject& t2 = sl::instantiate(engine->scene(), t, Vec3(0), Quat(1, 0, 0, 0), &cv.transform());
     EXPECT_EQ(t2.getComponent<Toggle>()->mark.get(), t2.transform().child(0).gameObject().getComponent<UiImage>());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Instantiate.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
@@ -87,7 +88,7 @@ public:
     sl::GameObject& spawnControls() {
         auto prefab = engine->resources().load("controls/OnScreenControls");
         if (!prefab) throw std::runtime_error("controls/OnScreenControls did not load");
-        return scene().instantiate(*prefab, {0, 0, 0}, sl::Quat(1, 0, 0, 0));
+        return sl::instantiate(scene(), *prefab, {0, 0, 0}, sl::Quat(1, 0, 0, 0));
     }
 
     std::vector<TouchEvent> pending;

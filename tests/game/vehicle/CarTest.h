@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/content/Instantiate.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -28,7 +29,7 @@ protected:
     CarPhysics& spawnCar(const sl::Vec3& position = {0, 0.05f, 0}) {
         auto prefab = engine->resources().load("car/TestCar");
         if (!prefab) throw std::runtime_error("car/TestCar did not load");
-        carObject = &scene().instantiate(*prefab, position, sl::Quat(1, 0, 0, 0));
+        carObject = &sl::instantiate(scene(), *prefab, position, sl::Quat(1, 0, 0, 0));
         car = carObject->getComponent<CarPhysics>();
         if (!car || !car->vehicle() || !car->body()) throw std::runtime_error("car/TestCar is incomplete");
         return *car;

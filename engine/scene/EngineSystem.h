@@ -4,7 +4,7 @@
 // engine().system<T>(). Hooks run in the frame order of Engine::frame.
 namespace sl {
 
-class Engine;
+class EngineContext;
 
 class EngineSystem {
 public:
