@@ -30,11 +30,14 @@ int fail(int code, const std::string& message) {
     return code;
 }
 
+// Stored strings and names can hold any bytes: they are written with bad UTF-8 replaced (U+FFFD)
+// so the dump stays valid JSON, and the file is replaced whole so a failed write keeps the
+// previous dump.
 bool writeDump(sl::Engine& engine, const std::string& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << sl::StateDump::build(engine).dump(2) << "\n";
-    return bool(out);
+    std::string text =
+        sl::StateDump::build(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += "\n";
+    return engine.device().writeFileAtomic(file, text);
 }
 
 int reportContentErrors(sl::Engine& engine) {

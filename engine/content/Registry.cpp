@@ -1,9 +1,12 @@
 #include "engine/content/Registry.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/LoadContext.h"
 #include "engine/content/Resources.h"
+#include "engine/core/JsonText.h"
 #include "engine/scene/Scene.h"
 
 namespace sl {
@@ -81,11 +84,13 @@ bool readFloats(const Json& j, LoadContext& ctx, const char* what, float (&out)[
         return false;
     }
     for (size_t i = 0; i < N; ++i) {
-        if (!j[i].is_number()) {
-            expected(ctx, what, j);
+        if (!jsonFloat(j[i], out[i])) {
+            if (j[i].is_number())
+                ctx.error(std::string(what) + ": " + j[i].dump() + " does not fit a float");
+            else
+                expected(ctx, what, j);
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }
@@ -101,25 +106,25 @@ void FieldCodec<bool>::read(bool& v, const Json& j, LoadContext& ctx) {
 void FieldCodec<bool>::write(const bool& v, Json& j, SaveContext&) { j = v; }
 
 void FieldCodec<int>::read(int& v, const Json& j, LoadContext& ctx) {
-    if (j.is_number_integer())
-        v = j.get<int>();
-    else if (j.is_number_float() && j.get<double>() == double(int(j.get<double>())))
-        v = int(j.get<double>());
+    if (jsonInt(j, v)) return;
+    if (j.is_number())
+        ctx.error(j.dump() + " is not a whole number within int's range");
     else
         expected(ctx, "int", j);
 }
 void FieldCodec<int>::write(const int& v, Json& j, SaveContext&) { j = v; }
 
 void FieldCodec<float>::read(float& v, const Json& j, LoadContext& ctx) {
+    if (jsonFloat(j, v)) return;
     if (j.is_number())
-        v = j.get<float>();
+        ctx.error(j.dump() + " does not fit a float");
     else
         expected(ctx, "float", j);
 }
 void FieldCodec<float>::write(const float& v, Json& j, SaveContext&) { j = v; }
 
 void FieldCodec<double>::read(double& v, const Json& j, LoadContext& ctx) {
-    if (j.is_number())
+    if (j.is_number() && std::isfinite(j.get<double>()))
         v = j.get<double>();
     else
         expected(ctx, "number", j);
@@ -206,20 +211,23 @@ void FieldCodec<Curve>::read(Curve& v, const Json& j, LoadContext& ctx) {
     if (!j.empty() && j[0].is_object()) {
         std::vector<CurveKey> keys;
         for (const Json& k : j) {
-            if (!k.is_object() || !k.contains("t") || !k.contains("v") || !k["t"].is_number() ||
-                !k["v"].is_number())
-                return ctx.error("curve key needs numbers \"t\" and \"v\"");
-            keys.push_back({k["t"].get<float>(), k["v"].get<float>(), k.value("in", 0.0f),
-                            k.value("out", 0.0f)});
+            CurveKey key{0, 0, 0, 0};
+            if (!k.is_object() || !k.contains("t") || !k.contains("v") ||
+                !jsonFloat(k["t"], key.time) || !jsonFloat(k["v"], key.value) ||
+                (k.contains("in") && !jsonFloat(k["in"], key.inTangent)) ||
+                (k.contains("out") && !jsonFloat(k["out"], key.outTangent)))
+                return ctx.error("curve key needs float numbers \"t\" and \"v\" (and \"in\", \"out\")");
+            keys.push_back(key);
         }
         v = Curve(std::move(keys));
         return;
     }
     std::vector<std::pair<float, float>> points;
     for (const Json& p : j) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-            return ctx.error("curve point must be [time, value]");
-        points.emplace_back(p[0].get<float>(), p[1].get<float>());
+        float t, value;
+        if (!p.is_array() || p.size() != 2 || !jsonFloat(p[0], t) || !jsonFloat(p[1], value))
+            return ctx.error("curve point must be [time, value] of float numbers");
+        points.emplace_back(t, value);
     }
     v = Curve::smooth(points);
 }
@@ -257,7 +265,8 @@ void readObjectRef(const Json& j, LoadContext& ctx, const char* kind,
         apply(nullptr);
         return;
     }
-    if (j.is_object() && j.contains("id") && j["id"].is_array() && j["id"].size() == 2) {
+    if (j.is_object() && j.contains("id") && j["id"].is_array() && j["id"].size() == 2 &&
+        j["id"][0].is_number_unsigned() && j["id"][1].is_number_unsigned()) {
         // A live object outside a copied subtree (written by instantiate of a live object).
         ObjectId id{j["id"][0].get<uint32_t>(), j["id"][1].get<uint32_t>()};
         apply(static_cast<GameObject*>(Object::find(id)));
@@ -288,7 +297,7 @@ void writeObjectRef(const GameObject* target, Json& j, SaveContext& ctx) {
 
 std::shared_ptr<void> readAsset(std::type_index type, const Json& j, LoadContext& ctx) {
     if (j.is_null()) return nullptr;
-    if (j.is_object() && j.contains("asset#") && ctx.copiedAssets) {
+    if (j.is_object() && j.contains("asset#") && j["asset#"].is_number_unsigned() && ctx.copiedAssets) {
         size_t i = j["asset#"].get<size_t>();
         if (i < ctx.copiedAssets->size())
             return std::const_pointer_cast<void>((*ctx.copiedAssets)[i]);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -48,20 +49,8 @@ std::shared_ptr<const Prefab> Resources::parseFile(const std::string& path, cons
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto json = std::make_shared<nlohmann::json>(
-        nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false));
-    if (json->is_discarded()) {
-        // Parse again with exceptions only to get the position of the fault for the message.
-        try {
-            auto discarded = nlohmann::json::parse(text.str());
-            (void)discarded;
-        } catch (const nlohmann::json::parse_error& e) {
-            error = file + ": bad JSON: " + e.what();
-            return nullptr;
-        }
-        error = file + ": bad JSON";
-        return nullptr;
-    }
+    auto json = std::make_shared<nlohmann::json>();
+    if (!parseJsonText(text.str(), file, *json, error)) return nullptr;
     if (!json->is_object()) {
         error = file + ": expected a JSON object at the top";
         return nullptr;
@@ -119,6 +108,10 @@ std::shared_ptr<void> Resources::loadAsset(std::type_index type, const std::stri
     }
     if (path.empty()) {
         error = "empty resource path";
+        return nullptr;
+    }
+    if (!safeRelative(path)) {
+        error = "asset '" + path + "': must be a path inside the content folder (relative, no '..')";
         return nullptr;
     }
     std::string why;

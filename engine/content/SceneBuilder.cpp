@@ -7,6 +7,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/scene/EngineContext.h"
 #include "engine/scene/Scene.h"
@@ -27,12 +28,16 @@ void LoadContext::error(const std::string& message) { errors_->push_back(where()
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Objects nested deeper than this are a broken or hostile file: every walk of the hierarchy
+// (building, transforms, destroying, the dump) recurses.
+constexpr int kMaxObjectDepth = 100;
 
 struct Builder {
     Scene& scene;
     Resources& resources;
     std::vector<LoadContext::PendingRef> refs;
     std::vector<GameObject*> builtRoots;  // scene roots being built (targets of absolute refs)
+    int objectDepth = 0;                  // objects above the one being built, prefabs included
 
     GameObject* buildNode(const Json& node, Transform* parent, LoadContext& ctx, int depth);
     void applyObjectKeys(GameObject& go, const Json& node, LoadContext& ctx, bool isInstance);
@@ -64,9 +69,13 @@ void Builder::readTransform(GameObject& go, const Json& t, LoadContext& ctx) {
             tr.setLocalEulerAngles(e);
         } else if (key == "scale") {
             Vec3 s = tr.localScale();
-            if (value.is_number())
-                s = Vec3(value.get<float>());
-            else
+            float uniform;
+            if (value.is_number()) {
+                if (jsonFloat(value, uniform))
+                    s = Vec3(uniform);
+                else
+                    ctx.error(value.dump() + " does not fit a float");
+            } else
                 FieldCodec<Vec3>::read(s, value, ctx);
             tr.setLocalScale(s);
         } else {
@@ -121,8 +130,9 @@ void Builder::applyObjectKeys(GameObject& go, const Json& node, LoadContext& ctx
             if (value.is_string()) go.setTag(value.get<std::string>());
             else ctx.error("\"tag\" must be a string");
         } else if (key == "layer") {
-            if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31)
-                go.setLayer(value.get<int>());
+            int layer = -1;
+            if (jsonInt(value, layer) && layer >= 0 && layer <= 31)
+                go.setLayer(layer);
             else
                 ctx.error("\"layer\" must be an integer 0..31");
         } else if (key == "active") {
@@ -194,6 +204,15 @@ GameObject* Builder::buildNode(const Json& node, Transform* parent, LoadContext&
         ctx.error("an object must be a JSON object");
         return nullptr;
     }
+    if (objectDepth >= kMaxObjectDepth) {
+        ctx.error("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
+    struct Nest {
+        int& depth;
+        explicit Nest(int& d) : depth(++d) {}
+        ~Nest() { --depth; }
+    } nest(objectDepth);
     std::string name = "GameObject";
     if (node.contains("name")) {
         if (node["name"].is_string())

@@ -28,16 +28,30 @@ const char* prefix(LogLevel level) {
 
 }  // namespace
 
+// A line longer than this is cut (a script can name a 50 MB click path); the in-memory tail
+// keeps this many lines so a long run's memory stays flat.
+constexpr size_t kMaxLineBytes = 2000;
+constexpr size_t kMaxKeptLines = 10000;
+
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
     std::string line = prefix(level);
-    line.append(message);
+    if (message.size() > kMaxLineBytes) {
+        size_t cut = kMaxLineBytes;
+        // Not inside a UTF-8 sequence: back up over continuation bytes.
+        while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+        line.append(message.substr(0, cut));
+        line += " ... (" + std::to_string(message.size() - cut) + " more bytes cut)";
+    } else {
+        line.append(message);
+    }
     std::lock_guard lock(s.mutex);
     if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
     }
+    if (s.lines.size() >= kMaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 10);
     s.lines.push_back(std::move(line));
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <fstream>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace sl {
@@ -44,11 +46,17 @@ void checkFields(const json& object, std::initializer_list<std::string_view> all
     }
 }
 
+// Times, pixels and g: no script needs more, and the bound keeps every value a finite float.
+constexpr double kMaxMagnitude = 1e9;
+
 double number(const json& object, const char* field, const std::string& where) {
     auto it = object.find(field);
     if (it == object.end()) fail(inQuotes(where + field) + " is missing");
     if (!it->is_number()) fail(inQuotes(where + field) + " must be a number");
-    return it->get<double>();
+    double v = it->get<double>();
+    if (!(std::fabs(v) <= kMaxMagnitude))
+        fail(inQuotes(where + field) + " " + numberText(v) + " is beyond +-1e9");
+    return v;
 }
 
 bool boolean(const json& object, const char* field, const std::string& where) {
@@ -139,8 +147,10 @@ ScriptTimeline::AccelEvent parseAccel(const json& e) {
     checkFields(e, {"t", "accel", "comment"}, "");
     const json& a = e["accel"];
     if (!a.is_array() || a.size() != 3 ||
-        !std::all_of(a.begin(), a.end(), [](const json& v) { return v.is_number(); }))
-        fail("'accel' must be an array of three numbers [x, y, z] in g");
+        !std::all_of(a.begin(), a.end(), [](const json& v) {
+            return v.is_number() && std::fabs(v.get<double>()) <= kMaxMagnitude;
+        }))
+        fail("'accel' must be an array of three numbers [x, y, z] in g, each within +-1e9");
     return {Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>())};
 }
 
@@ -204,12 +214,7 @@ std::optional<ScriptTimeline> ScriptTimeline::parse(const std::string& jsonText,
                                                     const std::string& fileName,
                                                     std::string& error) {
     json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        error = fileName + ": not valid JSON: " + e.what();
-        return std::nullopt;
-    }
+    if (!parseJsonText(jsonText, fileName, root, error)) return std::nullopt;
     ScriptTimeline timeline;
     timeline.fileName_ = fileName;
     std::string where = fileName + ": ";

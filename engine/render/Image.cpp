@@ -64,6 +64,11 @@ void Image::flipVertically() {
     }
 }
 
+namespace {
+// A file header may claim any size; no texture of the game comes near this.
+constexpr int kMaxSide = 8192;
+}  // namespace
+
 Image Image::decodeJpeg(const std::string& bytes, std::string& error) {
     tjhandle tj = tjInitDecompress();
     if (!tj) {
@@ -76,6 +81,9 @@ Image Image::decodeJpeg(const std::string& bytes, std::string& error) {
     if (tjDecompressHeader3(tj, src, (unsigned long)bytes.size(), &w, &h, &subsamp, &colorspace) != 0 ||
         w <= 0 || h <= 0) {
         error = std::string("not a readable JPEG: ") + tjGetErrorStr2(tj);
+    } else if (w > kMaxSide || h > kMaxSide) {
+        error = "image of " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels is larger than " + std::to_string(kMaxSide) + " a side";
     } else {
         out = Image(w, h, 3);
         if (tjDecompress2(tj, src, (unsigned long)bytes.size(), out.pixels_.data(), w, 0, h, TJPF_RGB,
@@ -95,6 +103,13 @@ Image Image::decode(const std::string& bytes, std::string& error) {
     }
     if (looksLikeJpeg(bytes)) return decodeJpeg(bytes, error);
     int w = 0, h = 0, n = 0;
+    if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w,
+                              &h, &n) &&
+        (w > kMaxSide || h > kMaxSide)) {
+        error = "image of " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels is larger than " + std::to_string(kMaxSide) + " a side";
+        return {};
+    }
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                           int(bytes.size()), &w, &h, &n, 0);
     if (!data) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
+#include "engine/core/JsonText.h"
 #include "engine/render/MeshPrimitives.h"
 
 namespace sl {
@@ -19,8 +20,9 @@ constexpr ShaderName kShaders[] = {
 };
 
 bool readVec2(const nlohmann::json& j, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = Vec2(j[0].get<float>(), j[1].get<float>());
+    float x, y;
+    if (!j.is_array() || j.size() != 2 || !jsonFloat(j[0], x) || !jsonFloat(j[1], y)) return false;
+    out = Vec2(x, y);
     return true;
 }
 
@@ -30,8 +32,7 @@ bool readColor(const nlohmann::json& j, Color& out) {
         if (!MeshPrimitives::parseColor(j.get<std::string>(), v)) return false;
     } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            v[int(i)] = j[i].get<float>();
+            if (!jsonFloat(j[i], v[int(i)])) return false;
         }
         if (j.size() == 3) v.w = 1;
     } else {

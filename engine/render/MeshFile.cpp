@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace sl {
 namespace {
 
@@ -28,11 +30,12 @@ bool readFloats(const json& j, const char* key, size_t stride, std::vector<float
     }
     out.reserve(a.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        if (!a[i].is_number()) {
-            why = std::string("\"") + key + "\"[" + std::to_string(i) + "] is not a number";
+        float v;
+        if (!jsonFloat(a[i], v)) {
+            why = std::string("\"") + key + "\"[" + std::to_string(i) + "] is not a number within a float's range";
             return false;
         }
-        out.push_back(a[i].get<float>());
+        out.push_back(v);
     }
     return true;
 }
@@ -58,12 +61,16 @@ json flat(const std::vector<V>& v) {
 
 std::shared_ptr<Mesh> MeshFile::parse(const std::string& text, const std::string& fileLabel,
                                       std::string& error) {
-    json j = json::parse(text, nullptr, false);
+    json j;
+    std::string parseError;
     auto fail = [&](const std::string& why) -> std::shared_ptr<Mesh> {
         error = "mesh file " + fileLabel + ": " + why;
         return nullptr;
     };
-    if (j.is_discarded()) return fail("not valid JSON");
+    if (!parseJsonText(text, fileLabel, j, parseError)) {
+        error = "mesh file " + parseError;
+        return nullptr;
+    }
     if (!j.is_object()) return fail("top level is not an object");
     if (!j.contains("positions")) return fail("missing \"positions\"");
     if (!j.contains("indices")) return fail("missing \"indices\"");
@@ -75,6 +82,7 @@ std::shared_ptr<Mesh> MeshFile::parse(const std::string& text, const std::string
         return fail(why);
 
     auto mesh = std::make_shared<Mesh>();
+    if (j.contains("name") && !j["name"].is_string()) return fail("\"name\" is not a string");
     mesh->name = j.value("name", fileLabel);
     mesh->positions = group<Vec3>(pos);
     mesh->normals = group<Vec3>(nrm);

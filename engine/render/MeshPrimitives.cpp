@@ -332,6 +332,12 @@ bool MeshPrimitives::parseColor(const std::string& text, Vec4& out) {
     return true;
 }
 
+namespace {
+constexpr float kMaxLength = 100000;  // metres: far beyond any course
+constexpr int kMaxSegments = 1024;    // around a cylinder, a pipe or a loop
+constexpr int kMaxGrid = 512;         // cells a side of a plane or a terrain
+}  // namespace
+
 std::shared_ptr<Mesh> MeshPrimitives::fromPath(const std::string& path, std::string& error) {
     const std::string prefix = "primitive:";
     if (path.rfind(prefix, 0) != 0) {
@@ -354,7 +360,9 @@ std::shared_ptr<Mesh> MeshPrimitives::fromPath(const std::string& path, std::str
         }
     }
     bool ok = true;
-    auto num = [&](const char* key, float def) {
+    // Every parameter has bounds: a size or a count from a content file must not be able to
+    // exhaust memory or overflow a cast (a plane of 50000 subdivisions is 2.5 billion quads).
+    auto num = [&](const char* key, float def, float lo = -kMaxLength, float hi = kMaxLength) {
         auto it = params.find(key);
         if (it == params.end()) return def;
         std::vector<float> v;
@@ -364,7 +372,22 @@ std::shared_ptr<Mesh> MeshPrimitives::fromPath(const std::string& path, std::str
             return def;
         }
         params.erase(it);
+        if (!(v[0] >= lo && v[0] <= hi)) {
+            error = path + ": '" + key + "' must be within " + std::to_string(lo) + ".." +
+                    std::to_string(hi);
+            ok = false;
+            return def;
+        }
         return v[0];
+    };
+    auto count = [&](const char* key, int def, int lo, int hi) {
+        float v = num(key, float(def), float(lo), float(hi));
+        if (ok && v != std::floor(v)) {
+            error = path + ": '" + key + "' must be a whole number";
+            ok = false;
+            return def;
+        }
+        return ok ? int(v) : def;
     };
     auto vec = [&](const char* key, Vec3 def, int dims) {
         auto it = params.find(key);
@@ -376,6 +399,12 @@ std::shared_ptr<Mesh> MeshPrimitives::fromPath(const std::string& path, std::str
             return def;
         }
         params.erase(it);
+        for (float f : v)
+            if (!(std::fabs(f) <= kMaxLength)) {
+                error = path + ": '" + key + "' must be within +-" + std::to_string(int(kMaxLength));
+                ok = false;
+                return def;
+            }
         if (v.size() == 1) return Vec3(v[0]);
         return dims == 2 ? Vec3(v[0], 0, v[1]) : Vec3(v[0], v[1], v[2]);
     };
@@ -402,22 +431,22 @@ std::shared_ptr<Mesh> MeshPrimitives::fromPath(const std::string& path, std::str
         mesh = ramp(vec("size", Vec3(4, 1, 6), 3), col);
     } else if (shape == "cylinder" || shape == "cone") {
         float r = num("radius", 0.5f), h = num("height", 1), top = num("topRadius", shape == "cone" ? 0.0f : -1.0f);
-        mesh = cylinder(r, h, int(num("segments", 16)), col, top);
+        mesh = cylinder(r, h, count("segments", 16, 3, kMaxSegments), col, top);
     } else if (shape == "quarterpipe") {
         float r = num("radius", 5), w = num("width", 8);
-        mesh = quarterPipe(r, w, int(num("segments", 12)), col);
+        mesh = quarterPipe(r, w, count("segments", 12, 2, kMaxSegments), col);
     } else if (shape == "loop") {
         float r = num("radius", 8), w = num("width", 5), t = num("thickness", 0.4f);
-        mesh = loop(r, w, t, int(num("segments", 48)), col);
+        mesh = loop(r, w, t, count("segments", 48, 8, kMaxSegments), col);
     } else if (shape == "plane") {
         Vec3 s = vec("size", Vec3(10, 0, 10), 2);
-        mesh = plane({s.x, s.z}, int(num("subdivisions", 1)), col);
+        mesh = plane({s.x, s.z}, count("subdivisions", 1, 1, kMaxGrid), col);
     } else if (shape == "terrain") {
         Vec3 s = vec("size", Vec3(200, 0, 200), 2);
-        int res = int(num("resolution", 32));
+        int res = count("resolution", 32, 1, kMaxGrid);
         float h = num("height", 10);
-        int seed = int(num("seed", 1));
-        float freq = num("frequency", 3);
+        int seed = count("seed", 1, -1000000000, 1000000000);
+        float freq = num("frequency", 3, 0, 1000);
         mesh = terrain(noiseField({s.x, s.z}, res, h, seed, freq), col, hasTop ? top : Vec4(0.62f, 0.58f, 0.45f, 1));
         hasTop = false;
     } else {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraPass.h"
@@ -84,19 +85,18 @@ void Renderer::registerLoaders(Resources& resources) {
     resources.registerLoader<Material>(
         [](Resources& res, const std::string& path, std::string& error) -> std::shared_ptr<Material> {
             std::string file = res.contentPath(path + ".json");
-            std::ifstream in(file);
+            std::ifstream in(file, std::ios::binary);
             if (!in) {
                 error = "no material file " + file;
                 return nullptr;
             }
-            nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-            if (j.is_discarded()) {
-                error = file + ": not valid JSON";
-                return nullptr;
-            }
-            std::string problem;
-            auto m = Material::fromJson(j, &res, file, problem);
-            if (!problem.empty()) Log::warning(problem);  // keep what was readable
+            std::ostringstream text;
+            text << in.rdbuf();
+            nlohmann::json j;
+            if (!parseJsonText(text.str(), file, j, error)) return nullptr;
+            // A broken asset is a content error like any other (the caller names the material).
+            auto m = Material::fromJson(j, &res, file, error);
+            if (!error.empty()) return nullptr;
             if (m->name.empty()) m->name = path;
             return m;
         });

@@ -46,6 +46,10 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image, bool mipmaps) {
 
 std::shared_ptr<Texture> Texture::load(const std::string& path, std::string& error) {
     Image img = Image::load(path, error);
+    if (img.empty()) {
+        if (error.empty()) error = path + ": no image";
+        return nullptr;
+    }
     return fromImage(img);
 }
 

@@ -107,7 +107,7 @@ TEST_F(ContentTest, BrokenFilesReportFileObjectPathAndEveryFault) {
         std::vector<const char*> expected;  // parts every message list must contain
     };
     const Case cases[] = {
-        {"badjson", R"({"objects": [ {"name": "A",, } ]})", {"badjson.json", "bad JSON"}},
+        {"badjson", R"({"objects": [ {"name": "A",, } ]})", {"badjson.json", "not valid JSON"}},
         {"unknowncomp", R"({"objects": [{"name": "A", "children": [{"name": "B",
             "components": [{"type": "NoSuchThing"}]}]}]})",
          {"unknowncomp.json: A/B", "unknown component 'NoSuchThing'"}},
