@@ -105,6 +105,8 @@ int run(const Options& options) {
     if (!platform) return fail(kExitFatal, platformError);
 
     const bool fixedFrames = options.runSeconds.has_value();
+    // A background load on a worker would finish after a varying number of fixed frames.
+    engine.scenes().setSynchronousLoads(fixedFrames);
     engine.pollInput = [&](float) {
         platform->pollEvents();
         if (script)

@@ -48,15 +48,26 @@ std::shared_ptr<AsyncLoad> SceneLoader::loadAsync(const std::string& name) {
     }
     Resources& resources = engine_.resources();
     AsyncLoad* raw = op.get();
-    op->worker_ = std::thread([raw, &resources] {
+    auto read = [raw, &resources] {
         // Reading and parsing is the slow part; building must stay on the main thread.
         raw->progress_ = 0.1f;
         raw->file_ = resources.loadSceneFile(raw->name_, raw->error_);
         raw->progress_ = 0.9f;
         raw->ready_ = true;
-    });
+    };
+    if (synchronousLoads_)
+        read();
+    else
+        op->worker_ = std::thread(read);
     asyncLoad_ = op;
     return op;
+}
+
+void SceneLoader::cancelAsync(const std::shared_ptr<AsyncLoad>& op) {
+    if (!op || op != asyncLoad_) return;
+    if (op->worker_.joinable()) op->worker_.join();
+    asyncLoad_.reset();
+    Log::info("Background load of '" + op->name_ + "' cancelled");
 }
 
 void SceneLoader::switchIfDue() {

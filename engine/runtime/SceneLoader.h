@@ -46,6 +46,13 @@ public:
     /// Starts a background load; the switch happens at the end of the frame after it is ready
     /// and allowed.
     std::shared_ptr<AsyncLoad> loadAsync(const std::string& name);
+    /// Drops the background load `op` if it is the pending one: it never activates (a held
+    /// load the player backed out of). Waits for its worker to finish reading.
+    void cancelAsync(const std::shared_ptr<AsyncLoad>& op);
+
+    /// Background loads read their file at once on the calling thread (deterministic runs:
+    /// the load is ready after the same number of frames every time). Activation still waits.
+    void setSynchronousLoads(bool on) { synchronousLoads_ = on; }
 
     /// The frame's "scene load switch" step.
     void switchIfDue();
@@ -62,6 +69,7 @@ private:
     std::shared_ptr<AsyncLoad> asyncLoad_;
     std::vector<std::string> lastErrors_;
     int loadCount_ = 0;
+    bool synchronousLoads_ = false;
 };
 
 }  // namespace sl

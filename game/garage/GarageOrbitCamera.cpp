@@ -1,0 +1,90 @@
+#include "game/garage/GarageOrbitCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+constexpr float kRad = 0.017453292f;
+}
+
+void GarageOrbitCamera::onEnable() {
+    FromCamera();
+    dragging_ = false;
+}
+
+void GarageOrbitCamera::FromCamera() {
+    sl::Transform* t = target.get();
+    if (!t) return;
+    sl::Vec3 offset = transform().position() - (t->position() + sl::Vec3(0, targetHeight, 0));
+    float d = glm::length(offset);
+    if (d < 0.1f) return;
+    distance = d;
+    pitch = std::asin(std::clamp(offset.y / d, -1.0f, 1.0f)) / kRad;
+    yaw = std::atan2(-offset.x, -offset.z) / kRad;
+}
+
+void GarageOrbitCamera::lateUpdate() {
+    sl::Transform* t = target.get();
+    if (!t) return;
+    sl::Input& in = input();
+    sl::UiSystem* ui = engine().system<sl::UiSystem>();
+    // One pointer: the first touch, else the mouse.
+    bool down = false, began = false;
+    sl::Vec2 at{0, 0};
+    int pointer = sl::kMousePointerId;
+    if (in.touchCount() > 0) {
+        const sl::Touch& touch = in.touch(0);
+        pointer = touch.fingerId;
+        at = touch.position;
+        down = touch.phase != sl::TouchPhase::Ended && touch.phase != sl::TouchPhase::Canceled;
+        began = touch.phase == sl::TouchPhase::Began;
+    } else {
+        at = in.mousePosition();
+        down = in.getMouseButton(0);
+        began = in.getMouseButtonDown(0);
+    }
+    if (began) {
+        dragging_ = !(ui && ui->isPointerOverWidget(pointer));
+        last_ = at;
+    }
+    if (!down) dragging_ = false;
+    float dt = time().deltaTime();
+    if (dragging_) {
+        sl::Vec2 d = at - last_;
+        last_ = at;
+        yaw += d.x * xSpeed;
+        pitch -= d.y * ySpeed;
+        sinceDrag_ = 0;
+    } else {
+        sinceDrag_ += dt;
+        if (sinceDrag_ > idleDelay) yaw += idleSpeed * dt;
+    }
+    pitch = std::clamp(pitch, yMinLimit, yMaxLimit);
+    sl::Vec3 focus = t->position() + sl::Vec3(0, targetHeight, 0);
+    float cp = std::cos(pitch * kRad);
+    sl::Vec3 dir{-std::sin(yaw * kRad) * cp, std::sin(pitch * kRad), -std::cos(yaw * kRad) * cp};
+    transform().setPosition(focus + dir * distance);
+    transform().setRotation(sl::lookRotation(-dir));
+}
+
+SL_REGISTER_COMPONENT(GarageOrbitCamera) {
+    t.field("target", &GarageOrbitCamera::target)
+        .field("targetHeight", &GarageOrbitCamera::targetHeight)
+        .field("xSpeed", &GarageOrbitCamera::xSpeed)
+        .field("ySpeed", &GarageOrbitCamera::ySpeed)
+        .field("yMinLimit", &GarageOrbitCamera::yMinLimit)
+        .field("yMaxLimit", &GarageOrbitCamera::yMaxLimit)
+        .field("idleSpeed", &GarageOrbitCamera::idleSpeed)
+        .field("idleDelay", &GarageOrbitCamera::idleDelay)
+        .field("yaw", &GarageOrbitCamera::yaw)
+        .field("pitch", &GarageOrbitCamera::pitch)
+        .field("distance", &GarageOrbitCamera::distance);
+}

@@ -1,0 +1,128 @@
+// The garage as a player meets it, through the real executable and content: browse, buy with
+// enough and too little "Coin", select, the character corner and back, and leaving for free
+// mode with the selected car after the background load, or backing out of that load.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct GarageFlowTest : ::testing::Test {
+    GarageFlowTest() {
+        root = fs::temp_directory_path() /
+               ("stuntline-garage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~GarageFlowTest() override { fs::remove_all(root); }
+
+    /// Runs the garage with `events` for `seconds` on a fresh installation holding `coins`.
+    Json run(const Json& events, double seconds, int coins) {
+        fs::path script = root / ("script" + std::to_string(runs) + ".json");
+        fs::path dump = root / ("dump" + std::to_string(runs) + ".json");
+        fs::path data = root / ("data" + std::to_string(runs++));
+        std::ofstream(script) << Json{{"events", events}}.dump();
+        std::string cmd = quote(STUNTLINE_EXE);
+        for (const std::string& a :
+             {std::string("--headless"), std::string("--scene"), std::string("Garage"), std::string("--data-dir"),
+              data.string(), std::string("--pref"), "int:Coin=" + std::to_string(coins), std::string("--script"),
+              script.string(), std::string("--run-seconds"), std::to_string(seconds), std::string("--dump"),
+              dump.string()})
+            cmd += " " + quote(a);
+        FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+        std::string output;
+        char buf[4096];
+        size_t n;
+        while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+        int status = p ? pclose(p) : -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        std::ifstream in(dump);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str().empty() ? Json::object() : Json::parse(s.str());
+    }
+    static Json click(double t, const std::string& path) { return {{"t", t}, {"click", path}}; }
+    static Json key(double t, const std::string& name, bool down) { return {{"t", t}, {"key", name}, {"down", down}}; }
+    static bool logHas(const Json& dump, const std::string& text) {
+        for (const auto& line : dump.value("log", Json::array()))
+            if (line.get<std::string>().find(text) != std::string::npos) return true;
+        return false;
+    }
+    static bool active(const Json& dump, const std::string& path) {
+        return dump["objects"].contains(path) && dump["objects"][path].value("active", false);
+    }
+
+    fs::path root;
+    int runs = 0;
+};
+
+const std::string G = "CanvasGarage/";
+
+TEST_F(GarageFlowTest, BuyWithEnoughAndTooLittleCoinThenSelect) {
+    Json events = Json::array({click(0.3, G + "LRCar/BtnRight"), click(0.5, G + "BtnBuyCar"),
+                               click(0.7, G + "BtnSelectCar"), click(0.9, G + "LRCar/BtnRight"),
+                               click(1.1, G + "BtnBuyCar")});
+    Json dump = run(events, 1.4, 1500);  // car 1 costs exactly 1500, car 2 costs 2500
+    EXPECT_EQ(dump["scene"], "Garage");
+    EXPECT_EQ(dump["prefs"].value("Coin", -1), 0);
+    EXPECT_EQ(dump["prefs"].value("CarUnlock - 1", 0), 1);
+    EXPECT_FALSE(dump["prefs"].contains("CarUnlock - 2"));
+    EXPECT_EQ(dump["prefs"].value("car-id", -1), 1);
+    EXPECT_TRUE(logHas(dump, "Toast: Not enough cash"));
+    EXPECT_TRUE(active(dump, G + "PopUpGetCoin"));
+    EXPECT_TRUE(active(dump, "Carousel/Car2"));
+    EXPECT_FALSE(active(dump, "Carousel/Car1"));
+}
+
+TEST_F(GarageFlowTest, CharacterCornerOpensAndCloses) {
+    Json open = run(Json::array({click(0.3, G + "Tabs/BtnCharacter")}), 1.3, 0);
+    EXPECT_TRUE(active(open, G + "CanvasCharacter"));
+    EXPECT_TRUE(active(open, "CharacterCorner"));
+    EXPECT_FALSE(active(open, "Carousel"));
+    EXPECT_FALSE(active(open, G + "UIInforCar"));
+
+    Json back = run(Json::array({click(0.3, G + "Tabs/BtnCharacter"), click(1.3, G + "CanvasCharacter/BtBackCars")}),
+                    2.3, 0);
+    EXPECT_FALSE(active(back, G + "CanvasCharacter"));
+    EXPECT_TRUE(active(back, "Carousel"));
+    EXPECT_TRUE(active(back, G + "UIInforCar"));
+    EXPECT_TRUE(active(back, G + "BtnSelectCar")) << "car 0 is free";
+}
+
+TEST_F(GarageFlowTest, DriveLoadsFreeModeWithTheSelectedCar) {
+    Json events = Json::array({click(0.3, G + "LRCar/BtnRight"), click(0.5, G + "BtnBuyCar"),
+                               click(0.7, G + "BtnSelectCar"), click(1.0, G + "BtnDrive"),
+                               click(5.2, G + "LoadingPanel/BtnPlay")});
+    Json dump = run(events, 5.6, 2000);
+    EXPECT_EQ(dump["scene"], "FreeMode");
+    EXPECT_EQ(dump["prefs"].value("car-id", -1), 1);
+}
+
+TEST_F(GarageFlowTest, BackKeyDuringTheLoadReloadsTheGarage) {
+    Json events = Json::array({click(0.3, G + "BtnDrive"), key(2.0, "escape", true), key(2.1, "escape", false)});
+    Json dump = run(events, 2.6, 0);
+    EXPECT_EQ(dump["scene"], "Garage");
+    EXPECT_TRUE(logHas(dump, "Background load of 'FreeMode' cancelled"));
+    EXPECT_FALSE(logHas(dump, "Scene loaded: FreeMode"));
+    EXPECT_FALSE(active(dump, G + "LoadingPanel"));
+}
+
+}  // namespace
