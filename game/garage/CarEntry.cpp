@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -50,7 +51,7 @@ void CarEntry::ChangeModelTire(int tire) {
         // The old model must be gone before the new one is placed, or both would show
         // until the end of the frame.
         while (mount->childCount() > 0) scene().destroyImmediate(mount->child(0).gameObject());
-        sl::GameObject& model = scene().instantiate(*prefab, mount);
+        sl::GameObject& model = sl::instantiate(scene(), *prefab, mount);
         // Right of the car's centre line: a mirror image of the left-hand model.
         if (transform().inverseTransformPoint(mount->position()).x > 0) {
             sl::Vec3 s = model.transform().localScale();

@@ -4,13 +4,13 @@
 #include "engine/device/Device.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 
-std::string CarPaintFile::Path(sl::Engine& engine, int id) {
+std::string CarPaintFile::Path(sl::EngineContext& engine, int id) {
     return engine.device().dataPath("car" + std::to_string(id) + ".jpg");
 }
 
-std::shared_ptr<sl::Texture> CarPaintFile::Load(sl::Engine& engine, int id) {
+std::shared_ptr<sl::Texture> CarPaintFile::Load(sl::EngineContext& engine, int id) {
     sl::Device& device = engine.device();
     std::string path = Path(engine, id);
     if (path.empty() || !device.fileExists(path)) return nullptr;

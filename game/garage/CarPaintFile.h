@@ -6,7 +6,7 @@
 #include <string>
 
 namespace sl {
-class Engine;
+class EngineContext;
 class Texture;
 }  // namespace sl
 
@@ -16,7 +16,7 @@ public:
     static constexpr int kMaxSide = 4096;
 
     /// "car" + id + ".jpg" inside the data directory.
-    static std::string Path(sl::Engine& engine, int id);
+    static std::string Path(sl::EngineContext& engine, int id);
     /// The paint as an RGB24 texture without mipmaps; null when there is no usable file.
-    static std::shared_ptr<sl::Texture> Load(sl::Engine& engine, int id);
+    static std::shared_ptr<sl::Texture> Load(sl::EngineContext& engine, int id);
 };

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -19,7 +20,7 @@ void ElevatorMove::awake() {
     int k = StoredKeys::charId.readClamped(engine().prefs(), 0, count - 1);
     sl::GameObject* model = gm.listCharacterMenu[size_t(k)].get();
     if (!model) return;
-    sl::GameObject& copy = scene().instantiate(*model, spawn->position(), spawn->rotation(), spawn);
+    sl::GameObject& copy = sl::instantiate(scene(), *model, spawn->position(), spawn->rotation(), spawn);
     copy.setActive(true);
     copy.transform().setLocalPosition({0, 0, -0.47f});
 }

@@ -7,10 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "game/core/StoredKeys.h"
 
-double FirstLaunch::SecondsSince2015(const sl::Engine&) {
+double FirstLaunch::SecondsSince2015(sl::EngineContext&) {
     using namespace std::chrono;
     double now = duration<double>(system_clock::now().time_since_epoch()).count();
     return now - kEpoch2015;
@@ -29,7 +29,7 @@ double FirstLaunch::Read(const sl::Prefs& prefs) {
     return v;
 }
 
-double FirstLaunch::Ensure(sl::Engine& engine) {
+double FirstLaunch::Ensure(sl::EngineContext& engine) {
     sl::Prefs& prefs = engine.prefs();
     double first = Read(prefs);
     if (first != 0) return first;

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace sl {
-class Engine;
+class EngineContext;
 class Prefs;
 }  // namespace sl
 
@@ -15,9 +15,9 @@ public:
     static constexpr double kEpoch2015 = 1420070400.0;
 
     /// Seconds from 2015-01-01 00:00 UTC to the engine's wall clock now.
-    static double SecondsSince2015(const sl::Engine& engine);
+    static double SecondsSince2015(sl::EngineContext& engine);
     /// The stored value parsed as a number; 0 when absent or not a number (reported).
     static double Read(const sl::Prefs& prefs);
     /// The stored value, or, when it is 0, now: written back as decimal text and saved.
-    static double Ensure(sl::Engine& engine);
+    static double Ensure(sl::EngineContext& engine);
 };

@@ -5,7 +5,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/PointerEventData.h"

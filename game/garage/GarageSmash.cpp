@@ -4,13 +4,14 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/runtime/SceneLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -127,7 +128,7 @@ void GarageSmash::SelectCharacterUI(const std::string& step) {
     if (step != "None")
         if (CameraMove* cam = Config::cameraMove.get()) cam->ChangeControlFocus(PlayerControlEnum::None, true);
     if (step == "Chooser" || step == "Back")
-        if (auto fade = engine().resources().load("Fade")) scene().instantiate(*fade);
+        if (auto fade = engine().resources().load("Fade")) sl::instantiate(scene(), *fade);
 }
 
 void GarageSmash::update() {
@@ -281,7 +282,7 @@ void GarageSmash::InstanceCharacter() {
     int k = StoredKeys::charId.readClamped(engine().prefs(), 0, std::max(0, count - 1));
     auto prefab = engine().resources().load("character/Character" + std::to_string(k));
     if (!prefab) return;
-    sl::GameObject& go = scene().instantiate(*prefab, position, sl::Quat(1, 0, 0, 0));
+    sl::GameObject& go = sl::instantiate(scene(), *prefab, position, sl::Quat(1, 0, 0, 0));
     go.setName("Character");
     go.transform().setRotation(sl::quatFromEuler({0, yaw, 0}));
 }

@@ -6,11 +6,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -252,7 +253,7 @@ void InGara::SelectCharacterUI(const std::string& step) {
     }
     if (GarageOrbitCamera* orbit = mouseOrbitScript.get()) orbit->setEnabled(!chooser);
     if (GarageSmash* smash = garageSmash.get()) smash->setEnabled(!chooser);
-    if (auto fade = engine().resources().load("Fade")) scene().instantiate(*fade);
+    if (auto fade = engine().resources().load("Fade")) sl::instantiate(scene(), *fade);
 }
 
 void InGara::lateUpdate() {

@@ -94,7 +94,9 @@ TEST_F(GarageTest, BuyingNeedsTheWholePriceAndNeverWorksAtZero) {
         EXPECT_EQ(StoredKeys::Coin.read(prefs()), c.left) << c.coins;
         EXPECT_EQ(popUp->activeSelf(), !c.bought) << c.coins;
         EXPECT_EQ(select->activeSelf(), c.bought || c.car == 0) << c.coins;
-        if (!c.bought) EXPECT_EQ(engine->device().lastToast(), "Not enough cash");
+        if (!c.bought) {
+            EXPECT_EQ(engine->device().lastToast(), "Not enough cash");
+        }
         frame();
         EXPECT_EQ(coin->getText(), std::to_string(c.left));
     }
