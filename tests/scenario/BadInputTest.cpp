@@ -2,6 +2,8 @@
 // exit code with a message naming the culprit, never a crash, a hang or a silent success.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,7 +23,7 @@ using scenario::runExe;
 struct BadInputTest : ::testing::Test {
     BadInputTest() {
         dir = fs::temp_directory_path() /
-              ("stuntline-bad-" +
+              ("stuntline-bad-" + std::to_string(getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);

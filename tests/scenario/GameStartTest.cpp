@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -38,7 +39,8 @@ std::string readFile(const fs::path& p) {
 struct GameStartTest : ::testing::Test {
     GameStartTest() {
         root = fs::temp_directory_path() /
-               ("stuntline-start-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("stuntline-start-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +29,8 @@ std::string quote(const std::string& s) {
 struct GarageFlowTest : ::testing::Test {
     GarageFlowTest() {
         root = fs::temp_directory_path() /
-               ("stuntline-garage-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("stuntline-garage-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
     }

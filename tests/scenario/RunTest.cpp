@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -52,7 +53,8 @@ std::string readFile(const fs::path& p) {
 struct RunTest : ::testing::Test {
     RunTest() {
         dir = fs::temp_directory_path() /
-              ("stuntline-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("stuntline-run-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
