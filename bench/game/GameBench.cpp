@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/ScriptTimeline.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/EngineSystem.h"
 #include "engine/runtime/SceneLoader.h"
@@ -172,8 +174,17 @@ void BM_WholeGameDriveGT(benchmark::State& state) {
         const sl::Vec3 carStart = car->transform().position();
         state.ResumeTiming();
 
+        const sl::Renderer* renderer = engine->system<sl::Renderer>();
+        int maxDraws = 0;
+        double sumDraws = 0;
         auto start = Clock::now();
-        for (int f = 1; f <= frames; ++f) engine->frame(kFrame, double(f) * kFrame);
+        for (int f = 1; f <= frames; ++f) {
+            engine->frame(kFrame, double(f) * kFrame);
+            if (renderer) {
+                maxDraws = std::max(maxDraws, renderer->stats().drawCalls);
+                sumDraws += renderer->stats().drawCalls;
+            }
+        }
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
         state.PauseTiming();
@@ -187,6 +198,10 @@ void BM_WholeGameDriveGT(benchmark::State& state) {
         // The drive itself, so a run where the car stood still is seen as such.
         if (CarPhysics* car = Config::MyPlayer.get())
             state.counters["car_travel_m"] = glm::length(car->transform().position() - carStart);
+        if (offscreen) {
+            state.counters["draws_max"] = maxDraws;
+            state.counters["draws_mean"] = sumDraws / frames;
+        }
         state.counters["rss_growth_MB"] = residentMegabytes() - rssBefore;
         state.counters["peak_rss_MB"] = peakResidentMegabytes();
         platform.reset();

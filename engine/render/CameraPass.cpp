@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayContext.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -103,7 +104,8 @@ void CameraPass::render(Camera& cam, const RenderLists& lists, const FrameEnv& e
     view.up = t.up();
     bool forward = cam.renderingPath == RenderingPath::Forward;
     view.vertexLit = env.quality < 0 || !forward;
-    view.shadows = env.quality >= 0 && forward && env.sun && env.sun->shadows && !cam.orthographic;
+    view.shadows = env.quality >= 0 && forward && env.sun && env.sun->shadows && !cam.orthographic &&
+                   anyCaster(lists, env);
     view.softShadows = env.quality >= 1;
 
     if (view.shadows) renderShadows(cam, view, lists, env);
@@ -118,7 +120,7 @@ void CameraPass::render(Camera& cam, const RenderLists& lists, const FrameEnv& e
 
     Frustum frustum(view.viewProj);
     collect(cam, view, frustum, lists, env);
-    collectEffects(cam, view, frustum, lists);
+    collectEffects(cam, view, frustum, lists, env);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -221,13 +223,23 @@ void CameraPass::collect(const Camera& cam, const View& view, const Frustum& fru
         Bounds wb = r->worldBounds();
         if (!layerVisible(cam, view.position, view.forward, wb, r->gameObject().layer())) continue;
         if (!frustum.intersectsBox(wb)) continue;
-        bool batched = env.staticBatching && StaticBatcher::batchable(*r);
+        bool batched = (env.staticBatching && StaticBatcher::batchable(*r)) || r->group;
         if (!lists.terrains.empty() && terrainDetailHidden(lists, r->transform(), view.position)) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
             const Material* m = r->materialFor(s);
             if (batched && m && !m->transparent()) continue;  // drawn by its batch
             add(r->mesh.get(), r->mesh->subMesh(s), m, model, wb);
+        }
+    }
+    for (const RenderGroup* g : lists.groups) {
+        if (!g->isActiveAndEnabled()) continue;
+        const Mat4& model = g->transform().localToWorldMatrix();
+        for (const RenderGroup::Batch& b : g->batches()) {
+            Bounds wb = b.mesh->bounds().transformed(model);
+            if (!layerVisible(cam, view.position, view.forward, wb, b.layer)) continue;
+            if (!frustum.intersectsBox(wb)) continue;
+            add(b.mesh.get(), b.mesh->subMesh(0), b.material.get(), model, wb);
         }
     }
     if (env.staticBatching && env.batches)
@@ -243,7 +255,9 @@ void CameraPass::collect(const Camera& cam, const View& view, const Frustum& fru
 }
 
 void CameraPass::collectEffects(const Camera& cam, const View& view, const Frustum& frustum,
-                                const RenderLists& lists) {
+                                const RenderLists& lists, const FrameEnv& env) {
+    // The cheapest level draws every other particle: half the fill, the same look from afar.
+    const size_t particleStride = env.quality < 0 ? 2 : 1;
     auto pushTransparent = [&](const Mesh* mesh, const Material* mat, const Mat4& model, Vec3 at, int order) {
         transparent_.push_back({mesh, mesh->subMesh(0), mat, model, glm::length(at - view.position), order});
     };
@@ -257,7 +271,9 @@ void CameraPass::collectEffects(const Camera& cam, const View& view, const Frust
         Mesh* m = scratchMesh();
         bool local = ps->simulationSpace == SimulationSpace::Local;
         const Mat4& toWorld = ps->transform().localToWorldMatrix();
-        for (const Particle& p : ps->particles()) {
+        const auto& particles = ps->particles();
+        for (size_t pi = 0; pi < particles.size(); pi += particleStride) {
+            const Particle& p = particles[pi];
             Vec3 c = local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position;
             float h = ps->sizeOf(p) * 0.5f;
             float a = p.rotation * kDeg2Rad;
@@ -352,6 +368,26 @@ void CameraPass::collectEffects(const Camera& cam, const View& view, const Frust
 
 // ---- Shadows --------------------------------------------------------------------------------
 
+// Level scenery (the static batches) casts only at the highest level; below it only what moves
+// (cars, characters, props) casts, which is where a shadow tells the player most.
+bool CameraPass::staticCasters(const FrameEnv& env) { return env.quality >= 1; }
+
+// No caster, no shadow pass, and the surfaces take the variant without the shadow lookup.
+bool CameraPass::anyCaster(const RenderLists& lists, const FrameEnv& env) const {
+    for (const MeshRenderer* r : lists.meshRenderers)
+        if (r->castShadows && r->mesh && r->isActiveAndEnabled() && !r->group &&
+            !(env.staticBatching && StaticBatcher::batchable(*r)))
+            return true;
+    for (const RenderGroup* g : lists.groups)
+        if (g->isActiveAndEnabled())
+            for (const RenderGroup::Batch& b : g->batches())
+                if (b.castShadows) return true;
+    if (staticCasters(env) && env.staticBatching && env.batches)
+        for (const StaticBatch& b : *env.batches)
+            if (b.castShadows) return true;
+    return false;
+}
+
 void CameraPass::renderShadows(const Camera& cam, View& view, const RenderLists& lists,
                                const FrameEnv& env) {
     float distance = std::min(cam.farClip, env.quality >= 1 ? 90.0f : 60.0f);
@@ -392,18 +428,25 @@ void CameraPass::renderShadows(const Camera& cam, View& view, const RenderLists&
     };
     for (const MeshRenderer* r : lists.meshRenderers) {
         if (!r->mesh || !r->castShadows || !r->isActiveAndEnabled() || r->mesh->indices.empty()) continue;
-        if (env.staticBatching && StaticBatcher::batchable(*r)) continue;
+        if ((env.staticBatching && StaticBatcher::batchable(*r)) || r->group) continue;
         if (!lists.terrains.empty() && terrainDetailHidden(lists, r->transform(), view.position)) continue;
         const Material* m = r->materialFor(0);
         if (m && m->transparent()) continue;
         if (!lightFrustum.intersectsBox(r->worldBounds())) continue;
         draw(*r->mesh, r->transform().localToWorldMatrix());
     }
-    if (env.staticBatching && env.batches)
+    if (staticCasters(env) && env.staticBatching && env.batches)
         for (const StaticBatch& b : *env.batches)
             if (b.castShadows && !(b.detailOf && !b.detailOf->drawTreesAndFoliage) &&
                 lightFrustum.intersectsBox(b.mesh->bounds()))
                 draw(*b.mesh, Mat4(1.0f));
+    for (const RenderGroup* g : lists.groups) {
+        if (!g->isActiveAndEnabled()) continue;
+        const Mat4& model = g->transform().localToWorldMatrix();
+        for (const RenderGroup::Batch& b : g->batches())
+            if (b.castShadows && lightFrustum.intersectsBox(b.mesh->bounds().transformed(model)))
+                draw(*b.mesh, model);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     (void)view;
 }

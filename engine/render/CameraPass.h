@@ -64,7 +64,9 @@ private:
     void collect(const Camera& cam, const View& view, const Frustum& frustum,
                  const RenderLists& lists, const FrameEnv& env);
     void collectEffects(const Camera& cam, const View& view, const Frustum& frustum,
-                        const RenderLists& lists);
+                        const RenderLists& lists, const FrameEnv& env);
+    static bool staticCasters(const FrameEnv& env);
+    bool anyCaster(const RenderLists& lists, const FrameEnv& env) const;
     void renderShadows(const Camera& cam, View& view, const RenderLists& lists, const FrameEnv& env);
     void clear(const Camera& cam, const View& view, const FrameEnv& env);
     void drawList(std::vector<DrawItem>& items, const View& view, const FrameEnv& env);

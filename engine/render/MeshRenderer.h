@@ -10,6 +10,8 @@
 
 namespace sl {
 
+class RenderGroup;
+
 class MeshRenderer : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
@@ -19,6 +21,8 @@ public:
     bool receiveShadows = true;
     /// Never moves: may be merged into a static batch.
     bool isStatic = false;
+    /// Set while a RenderGroup above it draws its opaque sub-meshes (not a content field).
+    RenderGroup* group = nullptr;
 
     /// The first shared material (not copied; edits reach every user of it).
     std::shared_ptr<Material> sharedMaterial() const;

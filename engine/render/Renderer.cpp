@@ -22,6 +22,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenOverlayImage.h"
 #include "engine/render/Sprite.h"
@@ -295,6 +296,7 @@ void Renderer::ensureFrameTarget() {
 
 void Renderer::renderCameras() {
     if (staticBatching_) batcher_->update(lists_.meshRenderers, lists_.terrains);
+    for (RenderGroup* g : lists_.groups) g->refresh();
     FrameEnv env;
     env.look = currentLook();
     for (const Light* l : lists_.lights)

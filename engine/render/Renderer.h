@@ -23,6 +23,7 @@ class LensFlare;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class RenderGroup;
 class Resources;
 class ScreenOverlayImage;
 class SpriteRenderer;
@@ -67,6 +68,7 @@ struct RenderLists {
     std::vector<SpriteRenderer*> sprites;
     std::vector<ScreenOverlayImage*> overlayImages;
     std::vector<Terrain*> terrains;
+    std::vector<RenderGroup*> groups;
 };
 
 class Renderer : public EngineSystem {

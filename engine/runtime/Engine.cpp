@@ -61,8 +61,10 @@ void Engine::frame(float unscaledDt, double realNow) {
     input_->beginFrame();
     if (pollInput) pollInput(unscaledDt);
     input_->update(unscaledDt);
-
+    // Input routing runs before physics, so this frame's commands drive this frame's steps.
     scene_->runPendingStarts();
+    scene_->inputUpdate();
+
     runPhysicsSteps();
 
     scene_->runPendingStarts();

@@ -18,10 +18,12 @@ class Time;
 class Behaviour : public Component {
 public:
     // Hooks, in frame order (see docs/frame.md): start once before the first step or frame the
-    // behaviour takes part in; fixedUpdate every physics step; trigger and collision events
-    // after each world step; update every frame; lateUpdate after every update; onGui while the
-    // debug GUI is drawn.
+    // behaviour takes part in; inputUpdate every frame right after input is polled, before the
+    // physics steps (input routing goes here, so a command reaches the very next step);
+    // fixedUpdate every physics step; trigger and collision events after each world step;
+    // update every frame; lateUpdate after every update; onGui while the debug GUI is drawn.
     virtual void start() {}
+    virtual void inputUpdate() {}
     virtual void fixedUpdate() {}
     virtual void update() {}
     virtual void lateUpdate() {}

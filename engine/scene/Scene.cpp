@@ -177,6 +177,9 @@ void Scene::runPendingStarts() {
 void Scene::fixedUpdate() {
     forEachLiveBehaviour([](Behaviour& b) { b.fixedUpdate(); });
 }
+void Scene::inputUpdate() {
+    forEachLiveBehaviour([](Behaviour& b) { b.inputUpdate(); });
+}
 void Scene::update() {
     forEachLiveBehaviour([](Behaviour& b) { b.update(); });
 }

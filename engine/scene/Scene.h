@@ -68,6 +68,7 @@ public:
     // Driven by the engine's frame loop (see Engine::frame).
     void runPendingStarts();
     void fixedUpdate();
+    void inputUpdate();
     void update();
     void lateUpdate();
     void drawGui();

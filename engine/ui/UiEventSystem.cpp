@@ -4,6 +4,6 @@
 
 namespace sl {
 
-void UiEventSystem::update() { ui_->processPointers(); }
+void UiEventSystem::inputUpdate() { ui_->processPointers(); }
 
 }  // namespace sl

@@ -1,7 +1,7 @@
 #pragma once
 // The behaviour on the "EventSystem" object that the UI system keeps in the scene (created
-// before any scene object, kept across loads), so that pointer events are routed at the
-// start of every frame update, before the game's behaviours run theirs.
+// before any scene object, kept across loads), so that pointer events are routed right after
+// input is polled, before the physics steps and the game's own input routing.
 #include "engine/scene/Behaviour.h"
 
 namespace sl {
@@ -11,7 +11,7 @@ class UiSystem;
 class UiEventSystem : public Behaviour {
 public:
     explicit UiEventSystem(UiSystem& ui) : ui_(&ui) {}
-    void update() override;
+    void inputUpdate() override;
 
 private:
     UiSystem* ui_;

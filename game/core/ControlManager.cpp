@@ -96,7 +96,8 @@ void ControlManager::HideUnusedSteering() {
     if (Config::PadMode != 1) hide(gui->padRightPad.get(), gui->guiRightPad.get());
 }
 
-void ControlManager::update() {
+// Before the physics steps, so a command reaches the car in the first step after the poll.
+void ControlManager::inputUpdate() {
     sl::GameObject* controls = Config::AllControl.get();
     PlayerMove* move = playerMove.get();
     if (controls && controls->activeInHierarchy() && move) {

@@ -20,7 +20,7 @@ public:
 
     void awake() override;
     void start() override;
-    void update() override;
+    void inputUpdate() override;
     void onApplicationPause(bool paused) override;
 
     /// What the back key (Escape) does at the current step.

@@ -3,7 +3,9 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Terrain.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Config.h"
 #include "game/core/Utils.h"
@@ -29,6 +31,9 @@ sl::Camera* ManageQuality::camera() {
 
 void ManageQuality::SetQuality(float i) {
     const bool normal = i != 0;
+    // The renderer's own cost follows the level too (shadow map, casters, lighting, flares,
+    // particles), so a lower level, or the low-frame-rate answer, really makes frames cheaper.
+    if (auto* renderer = engine().system<sl::Renderer>()) renderer->setQualityLevel(Config::Quality);
 
     sl::Camera* cam = camera();
     if (cam) {

@@ -1,7 +1,8 @@
 #pragma once
-// Applies the graphics level (Config::Quality) to the main camera's view distance and
-// per-layer culling, the terrain's detail, the rendering path, lens flares and a set of
-// optional decoration objects. Lives on the scene object "Fps" beside the frame-rate watch.
+// Applies the graphics level (Config::Quality) to the renderer's level, the main camera's view
+// distance and per-layer culling, the terrain's detail, the rendering path, lens flares and a
+// set of optional decoration objects. Lives on the scene object "Fps" beside the frame-rate
+// watch.
 #include <vector>
 
 #include "engine/core/Math.h"

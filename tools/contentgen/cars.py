@@ -553,6 +553,8 @@ class Car:
              "topSpeed": round(p["cap"] * 1.15)},
         ]
         comps.append(self.car_behaviour(children))
+        # The still parts draw as a few merged meshes; wheels and knocked-off parts leave it.
+        comps.append({"type": "RenderGroup"})
         comps.append({"type": "CarSound", "engineAudio": ref("Sounds/Engine"),
                       "skidAudio": ref("Sounds/Skid"), "crashAudio": ref("Sounds/Crash"),
                       "hornAudio": ref("Sounds/Horn")})

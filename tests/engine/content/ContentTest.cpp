@@ -1,6 +1,8 @@
 // Content files: the field registry, prefab instancing and the errors a broken file gives.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -122,7 +124,8 @@ TEST_F(ContentTest, BrokenFilesReportFileObjectPathAndEveryFault) {
         {"twofaults", R"({"objects": [{"name": "A", "layer": 40, "components": [{"type": "TestProbe", "count": 1.5, "flag": 1}]}]})",
          {"layer", "field 'count'", "field 'flag'"}},
     };
-    fs::path dir = fs::temp_directory_path() / "stuntline-content-test";
+    // Per process: checkouts tested side by side on one machine must not share it.
+    fs::path dir = fs::temp_directory_path() / ("stuntline-content-test-" + std::to_string(getpid()));
     fs::create_directories(dir / "scenes");
     fs::copy(options.contentRoot + "/resources", dir / "resources",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -20,6 +20,7 @@ public:
     void awake() override { gEvents.push_back(label() + ".awake"); }
     void onEnable() override { gEvents.push_back(label() + ".enable"); }
     void start() override { gEvents.push_back(label() + ".start"); }
+    void inputUpdate() override { gEvents.push_back(label() + ".input"); }
     void fixedUpdate() override { gEvents.push_back(label() + ".fixed"); }
     void update() override { gEvents.push_back(label() + ".update"); }
     void lateUpdate() override { gEvents.push_back(label() + ".late"); }
@@ -48,7 +49,7 @@ TEST_F(LifecycleTest, HooksRunInDocumentedOrderForSceneAndSpawnedObjects) {
     gEvents.clear();
     frame();  // one 0.02 s frame takes exactly one physics step
     EXPECT_EQ(gEvents,
-              (std::vector<std::string>{"A.start", "A.fixed", "A.update", "A.late"}));
+              (std::vector<std::string>{"A.start", "A.input", "A.fixed", "A.update", "A.late"}));
 
     // An object spawned during update starts before the next late update, not a frame later.
     struct Spawner : Behaviour {
@@ -63,8 +64,8 @@ TEST_F(LifecycleTest, HooksRunInDocumentedOrderForSceneAndSpawnedObjects) {
     engine.scene().createObject("S").addComponent<Spawner>();
     gEvents.clear();
     frame();  // Spawner starts this frame and spawns B in its update
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"A.fixed", "A.update", "B.awake", "B.enable",
-                                                 "B.start", "A.late", "B.late"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"A.input", "A.fixed", "A.update", "B.awake",
+                                                 "B.enable", "B.start", "A.late", "B.late"}));
 }
 
 TEST_F(LifecycleTest, LateUpdateFollowsEveryUpdate) {
@@ -114,8 +115,8 @@ TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotStarted) {
     EXPECT_EQ(gEvents, (std::vector<std::string>{"X.awake"}));
     r.setEnabled(true);
     frame();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"X.awake", "X.enable", "X.start", "X.fixed",
-                                                 "X.update", "X.late"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"X.awake", "X.enable", "X.start", "X.input",
+                                                 "X.fixed", "X.update", "X.late"}));
 }
 
 TEST_F(LifecycleTest, DeferredDestroyWaitsForEndOfFrameImmediateDoesNot) {

@@ -2,6 +2,7 @@
 #include "tests/game/GameTest.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Terrain.h"
 #include "engine/scene/Scene.h"
 #include "game/core/ManageQuality.h"
@@ -31,6 +32,10 @@ TEST_F(ManageQualityTest, EachLevelSetsViewDistancesPathAndDecorations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
         relaunch();
+        sl::RendererOptions nullRenderer;
+        nullRenderer.backend = sl::RenderBackend::Null;
+        auto& renderer = engine->addSystem(std::make_unique<sl::Renderer>(*engine, nullRenderer));
+        renderer.setQualityLevel(1);  // what start-up selects
         Config::Quality = c.quality;
         // The quality object first: the camera wakes after it.
         sl::GameObject& go = scene().createObject("Fps");
@@ -60,6 +65,7 @@ TEST_F(ManageQualityTest, EachLevelSetsViewDistancesPathAndDecorations) {
         EXPECT_EQ(terrain.drawTreesAndFoliage, c.normal);
         EXPECT_EQ(terrain.treeDistance, 500);
         EXPECT_EQ(terrain.detailObjectDensity, 0);
+        EXPECT_EQ(renderer.qualityLevel(), std::min(c.quality, 1)) << "the renderer follows the level";
     }
 }
 
