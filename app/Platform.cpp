@@ -3,13 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include <SDL.h>
-
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
-#include "engine/input/SdlInputBackend.h"
+#include "engine/input/InputFeed.h"
 #include "engine/physics/MeshShape.h"
+#include "engine/platform/EventPump.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/anim/AnimationSystem.h"
@@ -45,10 +44,6 @@ void registerMeshShapeLoader(sl::Resources& resources) {
 class DesktopPlatform : public Platform {
 public:
     DesktopPlatform(sl::Engine& engine, const PlatformSetup& setup) : engine_(engine), setup_(setup) {}
-    ~DesktopPlatform() override {
-        input_.reset();
-        if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-    }
 
     bool init(std::string& error) {
         sl::Engine& e = engine_;
@@ -57,12 +52,8 @@ public:
         e.input().setScreenSize(setup_.screenWidth, setup_.screenHeight);
         e.input().setEmulateTouchWithMouse(setup_.touch);
         if (!setup_.headless) {
-            if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
-                error = std::string("SDL could not start: ") + SDL_GetError();
-                return false;
-            }
-            sdlEvents_ = true;
-            input_ = std::make_unique<sl::SdlInputBackend>();
+            pump_ = std::make_unique<sl::EventPump>();
+            if (!pump_->start(error)) return false;
         }
         // Physics first: its step runs inside the frame's physics phase, before anything draws.
         engine_.addSystem(std::make_unique<sl::PhysicsWorld>(engine_));
@@ -87,35 +78,39 @@ public:
         ro.msaaSamples = ro.backend == sl::RenderBackend::Window ? 4 : 0;
         ro.api = setup_.api;
         renderer_ = &engine_.addSystem(std::make_unique<sl::Renderer>(engine_, ro));
-        if (input_) input_->onEvent = [this](const SDL_Event& e) { applicationEvent(e); };
-        if (input_)
-            input_->onResize = [this](int w, int h) {
-                renderer_->handleWindowResized(w, h);
-                engine_.device().setScreen(w, h, engine_.device().dpi());
-                engine_.input().setScreenSize(w, h);
-            };
     }
 
-    // Window focus and minimising (and a phone's app going to the background) reach the
-    // behaviours' pause and focus hooks.
-    void applicationEvent(const SDL_Event& e) {
+    // Window size, F11, window focus and minimising (and a phone's app going to the
+    // background) reach the renderer and the behaviours' pause and focus hooks.
+    void applicationEvent(const sl::PlatformEvent& e) {
+        using Kind = sl::PlatformEvent::Kind;
         sl::Scene& scene = engine_.scene();
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat && renderer_)
-            renderer_->toggleFullscreen();
-        if (e.type == SDL_APP_WILLENTERBACKGROUND) scene.applicationPause(true);
-        if (e.type == SDL_APP_DIDENTERFOREGROUND) scene.applicationPause(false);
-        if (e.type != SDL_WINDOWEVENT) return;
-        switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST: scene.applicationFocus(false); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: scene.applicationFocus(true); break;
-            case SDL_WINDOWEVENT_MINIMIZED: scene.applicationPause(true); break;
-            case SDL_WINDOWEVENT_RESTORED: scene.applicationPause(false); break;
+        switch (e.kind) {
+            case Kind::WindowResized:
+                renderer_->handleWindowResized(e.width, e.height);
+                engine_.device().setScreen(e.width, e.height, engine_.device().dpi());
+                break;
+            case Kind::Key:
+                if (e.name == "f11" && e.down) renderer_->toggleFullscreen();
+                break;
+            case Kind::FocusLost: scene.applicationFocus(false); break;
+            case Kind::FocusGained: scene.applicationFocus(true); break;
+            case Kind::Minimized:
+            case Kind::EnteredBackground: scene.applicationPause(true); break;
+            case Kind::Restored:
+            case Kind::EnteredForeground: scene.applicationPause(false); break;
             default: break;
         }
     }
 
     void pollEvents() override {
-        if (input_) input_->pumpEvents(engine_.input());
+        if (!pump_) return;
+        events_.clear();
+        pump_->poll(events_);
+        for (const sl::PlatformEvent& e : events_) {
+            feed_.apply(engine_.input(), e);
+            applicationEvent(e);
+        }
     }
 
     void click(const std::string& path) override {
@@ -140,10 +135,11 @@ public:
 private:
     sl::Engine& engine_;
     PlatformSetup setup_;
-    std::unique_ptr<sl::SdlInputBackend> input_;
+    std::unique_ptr<sl::EventPump> pump_;
+    sl::InputFeed feed_;
+    std::vector<sl::PlatformEvent> events_;
     sl::Renderer* renderer_ = nullptr;
     sl::UiSystem* ui_ = nullptr;
-    bool sdlEvents_ = false;
     double lastFrame_ = 0;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 // The platform systems of one run (window or offscreen renderer, audio device, physics world,
-// animation, the SDL input backend), chosen from the command line and added to the engine.
+// animation, the event pump and input feed), chosen from the command line and added to the engine.
 #include <memory>
 #include <string>
 
-#include "engine/render/GraphicsApi.h"
+#include "engine/platform/GraphicsApi.h"
 
 namespace sl {
 class Engine;

@@ -1,8 +1,6 @@
 #include "engine/device/Device.h"
 
-#include <SDL.h>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/System.h"
 
 namespace sl {
 namespace fs = std::filesystem;
@@ -61,27 +60,6 @@ bool isAllowedUrl(std::string_view url, std::string& why) {
     return true;
 }
 
-// The desktop's URL handler without a shell. Double fork so no zombie is left to reap.
-bool spawnXdgOpen(const std::string& url) {
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        const pid_t grandchild = fork();
-        if (grandchild == 0) {
-            execvp(argv[0], argv);
-            _exit(127);
-        }
-        _exit(grandchild < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -124,11 +102,7 @@ void Device::setScreen(int width, int height, float dpi) {
 
 void Device::setKeepAwake(bool keepAwake) {
     keepAwake_ = keepAwake;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (keepAwake)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
+    platform::setKeepAwake(keepAwake);
 }
 
 std::string Device::defaultDataDir() {
@@ -247,12 +221,7 @@ bool Device::openUrl(const std::string& url) {
         Log::info("Device: open URL (disabled here): " + url);
         return true;
     }
-#if SDL_VERSION_ATLEAST(2, 0, 14)
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    Log::warning(std::string("Device: SDL could not open the URL (") + SDL_GetError() +
-                 "); trying xdg-open");
-#endif
-    if (spawnXdgOpen(url)) return true;
+    if (platform::openUrl(url)) return true;
     Log::error("Device: cannot open URL " + url);
     return false;
 }

@@ -1,7 +1,5 @@
 #include "engine/input/ScriptTimeline.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -13,6 +11,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyNames.h"
 
 namespace sl {
 namespace {
@@ -81,23 +80,6 @@ std::optional<Vec2> position(const json& object, const std::string& where) {
                 static_cast<float>(number(object, "y", where)));
 }
 
-bool isSingleCharacter(const std::string& s) {
-    if (s.empty()) return false;
-    auto lead = static_cast<unsigned char>(s[0]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    return s.size() == length;
-}
-
-// Names as SDL_GetKeyName gives them: one character for printable keys, otherwise the scancode
-// name ("space", "left shift"); gamepad buttons as "gamepad " + SDL's button name.
-bool isKnownKey(const std::string& name) {
-    std::string_view prefix = kGamepadKeyPrefix;
-    if (name.compare(0, prefix.size(), prefix) == 0)
-        return SDL_GameControllerGetButtonFromString(name.c_str() + prefix.size()) !=
-               SDL_CONTROLLER_BUTTON_INVALID;
-    return isSingleCharacter(name) || SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_UNKNOWN;
-}
-
 std::optional<TouchPhase> touchPhase(const std::string& name) {
     if (name == "began") return TouchPhase::Began;
     if (name == "moved") return TouchPhase::Moved;
@@ -112,7 +94,7 @@ ScriptTimeline::KeyEvent parseKey(const json& e) {
     std::string key = text(e["key"], "key");
     std::transform(key.begin(), key.end(), key.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (!isKnownKey(key)) fail("unknown key name " + inQuotes(key));
+    if (!isKeyName(key)) fail("unknown key name " + inQuotes(key));
     return {key, boolean(e, "down", "")};
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
-#include "engine/render/GlContext.h"
+#include "engine/platform/GlContext.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"

@@ -5,7 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlContext.h"
+#include "engine/platform/GlContext.h"
 #include "engine/render/OverlayContext.h"
 #include "engine/render/ShaderSources.h"
 

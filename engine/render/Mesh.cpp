@@ -5,7 +5,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/GlContext.h"
+#include "engine/platform/GlContext.h"
 
 namespace sl {
 

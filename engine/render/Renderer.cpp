@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraPass.h"
-#include "engine/render/GlContext.h"
+#include "engine/platform/GlContext.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
@@ -32,6 +32,15 @@
 #include "engine/time/Time.h"
 
 namespace sl {
+
+namespace {
+// "4.5 (Core Profile) Mesa ... on llvmpipe" for the current context.
+std::string contextVersion() {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(v ? v : "?") + " on " + (r ? r : "?");
+}
+}  // namespace
 namespace {
 
 bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
@@ -135,7 +144,7 @@ Renderer::Renderer(EngineContext& engine, const RendererOptions& options)
     }
     gl_->drawableSize(width_, height_);
     pass_ = std::make_unique<CameraPass>(*gpu_);
-    Log::info("Renderer: " + gl_->versionString());
+    Log::info("Renderer: " + contextVersion());
 }
 
 Renderer::~Renderer() {
@@ -147,7 +156,7 @@ Renderer::~Renderer() {
 
 bool Renderer::hasGl() const { return gl_ && gpu_; }
 
-std::string Renderer::glVersion() const { return hasGl() ? gl_->versionString() : std::string(); }
+std::string Renderer::glVersion() const { return hasGl() ? contextVersion() : std::string(); }
 
 void Renderer::resize(int width, int height) {
     if (width <= 0 || height <= 0) {

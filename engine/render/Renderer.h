@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/GraphicsApi.h"
+#include "engine/platform/GraphicsApi.h"
 #include "engine/render/Image.h"
 #include "engine/render/OverlayContext.h"
 #include "engine/render/RenderSettings.h"

@@ -5,7 +5,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/GlContext.h"
+#include "engine/platform/GlContext.h"
 
 namespace sl {
 namespace {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
-#include "engine/render/GraphicsApi.h"
+#include "engine/platform/GraphicsApi.h"
 
 namespace sl {
 

@@ -6,7 +6,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlContext.h"
+#include "engine/platform/GlContext.h"
 #include "engine/render/RenderTexture.h"
 
 namespace sl {

@@ -3,7 +3,7 @@
 // STUNTLINE_TEST_GRAPHICS_API=gles.
 #include <cstdlib>
 
-#include "engine/render/GraphicsApi.h"
+#include "engine/platform/GraphicsApi.h"
 
 namespace sl::test {
 

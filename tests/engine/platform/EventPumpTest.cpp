@@ -1,11 +1,15 @@
+// SDL events through the event pump's neutral events and the input feed into Input.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/SdlInputBackend.h"
+#include "engine/input/InputFeed.h"
+#include "engine/input/KeyNames.h"
+#include "engine/platform/EventPump.h"
 
 namespace sl {
 namespace {
@@ -59,22 +63,26 @@ SDL_Event windowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
     return e;
 }
 
-class SdlInputBackendTest : public ::testing::Test {
+class EventPumpTest : public ::testing::Test {
   protected:
     void SetUp() override { input.setScreenSize(800, 480); }
 
-    // One frame of the poll-input step with these events.
-    void frame(std::vector<SDL_Event> events = {}) {
+    // One frame of the poll-input step with these events; returns the neutral events.
+    std::vector<PlatformEvent> frame(std::vector<SDL_Event> events = {}) {
         input.beginFrame();
-        for (const SDL_Event& e : events) backend.handleEvent(input, e);
+        std::vector<PlatformEvent> out;
+        for (const SDL_Event& e : events) pump.translate(e, out);
+        for (const PlatformEvent& e : out) feed.apply(input, e);
         input.update(kDt);
+        return out;
     }
 
     Input input;
-    SdlInputBackend backend;
+    EventPump pump;
+    InputFeed feed;
 };
 
-TEST_F(SdlInputBackendTest, ArrowKeysDriveTheSmoothedHorizontalAxis) {
+TEST_F(EventPumpTest, ArrowKeysDriveTheSmoothedHorizontalAxis) {
     frame({keyEvent(SDLK_RIGHT, true)});
     EXPECT_TRUE(input.getKeyDown("right"));
     for (int i = 0; i < 4; ++i) frame({keyEvent(SDLK_RIGHT, true, /*repeat=*/true)});
@@ -93,7 +101,7 @@ TEST_F(SdlInputBackendTest, ArrowKeysDriveTheSmoothedHorizontalAxis) {
     EXPECT_FALSE(input.getKeyUp("w"));
 }
 
-TEST_F(SdlInputBackendTest, KeysAreNamedAsSdlNamesThemInLowerCase) {
+TEST_F(EventPumpTest, KeysAreNamedAsSdlNamesThemInLowerCase) {
     frame({keyEvent(SDLK_SPACE, true), keyEvent(SDLK_ESCAPE, true), keyEvent(SDLK_F9, true),
            keyEvent(SDLK_RETURN, true), keyEvent(SDLK_a, true), keyEvent(SDLK_LSHIFT, true)});
     for (const char* name : {"space", "escape", "f9", "return", "a", "left shift"})
@@ -101,7 +109,7 @@ TEST_F(SdlInputBackendTest, KeysAreNamedAsSdlNamesThemInLowerCase) {
     EXPECT_TRUE(input.getButtonDown("Brake"));
 }
 
-TEST_F(SdlInputBackendTest, GamepadFeedsTheNamedAxesAndBrake) {
+TEST_F(EventPumpTest, GamepadFeedsTheNamedAxesAndBrake) {
     SDL_Event stick{};
     stick.type = SDL_CONTROLLERAXISMOTION;
     stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
@@ -119,7 +127,7 @@ TEST_F(SdlInputBackendTest, GamepadFeedsTheNamedAxesAndBrake) {
     EXPECT_EQ(input.getAxis("Vertical"), 0);
 }
 
-TEST_F(SdlInputBackendTest, MouseIsFlippedToBottomLeftAndTouchMiceAreIgnored) {
+TEST_F(EventPumpTest, MouseIsFlippedToBottomLeftAndTouchMiceAreIgnored) {
     frame({mouseMotionEvent(10, 20)});
     EXPECT_EQ(input.mousePosition(), Vec2(10, 460));
 
@@ -141,7 +149,7 @@ TEST_F(SdlInputBackendTest, MouseIsFlippedToBottomLeftAndTouchMiceAreIgnored) {
     EXPECT_EQ(input.mousePosition(), Vec2(0, 500));
 }
 
-TEST_F(SdlInputBackendTest, WheelScrollsPerFrameAndHonoursFlippedDirection) {
+TEST_F(EventPumpTest, WheelScrollsPerFrameAndHonoursFlippedDirection) {
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.preciseY = 1;
@@ -150,7 +158,7 @@ TEST_F(SdlInputBackendTest, WheelScrollsPerFrameAndHonoursFlippedDirection) {
     EXPECT_EQ(input.mouseScrollDelta(), Vec2(0, -1));
 }
 
-TEST_F(SdlInputBackendTest, FingersBecomeSmallIdsInBottomLeftPixels) {
+TEST_F(EventPumpTest, FingersBecomeSmallIdsInBottomLeftPixels) {
     frame({fingerEvent(SDL_FINGERDOWN, 9001, 0.25f, 0.25f),
            fingerEvent(SDL_FINGERDOWN, 9002, 0.5f, 1.0f)});
     ASSERT_EQ(input.touchCount(), 2);
@@ -177,61 +185,100 @@ TEST_F(SdlInputBackendTest, FingersBecomeSmallIdsInBottomLeftPixels) {
     EXPECT_EQ(input.touchCount(), 2);
 }
 
-TEST_F(SdlInputBackendTest, WindowEventsReachQuitResizeFocusAndTheHook) {
-    std::vector<Uint32> seen;
-    backend.onEvent = [&](const SDL_Event& e) { seen.push_back(e.type); };
-    int resizedW = 0, resizedH = 0;
-    backend.onResize = [&](int w, int h) {
-        resizedW = w;
-        resizedH = h;
-    };
-
-    frame({keyEvent(SDLK_UP, true), windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 360)});
-    EXPECT_EQ(resizedW, 640);
-    EXPECT_EQ(resizedH, 360);
+TEST_F(EventPumpTest, WindowEventsReachQuitResizeAndFocus) {
+    using Kind = PlatformEvent::Kind;
+    std::vector<Kind> seen;
+    auto events = frame({keyEvent(SDLK_UP, true), windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 360)});
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].kind, Kind::WindowResized);
+    EXPECT_EQ(events[1].width, 640);
+    EXPECT_EQ(events[1].height, 360);
     EXPECT_EQ(input.screenWidth(), 640);
     EXPECT_EQ(input.screenHeight(), 360);
 
     // Focus lost: the key-up would go to another window, so the key is let go now.
-    frame({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    for (const PlatformEvent& e : frame({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                                         windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+                                         windowEvent(SDL_WINDOWEVENT_RESTORED),
+                                         windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}))
+        seen.push_back(e.kind);
+    EXPECT_EQ(seen, (std::vector<Kind>{Kind::FocusLost, Kind::Minimized, Kind::Restored,
+                                       Kind::FocusGained}));
     EXPECT_FALSE(input.getKey("up"));
     EXPECT_FALSE(input.quitRequested());
 
     frame({windowEvent(SDL_WINDOWEVENT_CLOSE)});
     EXPECT_TRUE(input.quitRequested());
-    EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN, SDL_WINDOWEVENT, SDL_WINDOWEVENT,
-                                         SDL_WINDOWEVENT}));
 
     Input other;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    backend.handleEvent(other, quit);
+    std::vector<PlatformEvent> out;
+    pump.translate(quit, out);
+    for (const PlatformEvent& e : out) feed.apply(other, e);
     EXPECT_TRUE(other.quitRequested());
 }
 
-TEST_F(SdlInputBackendTest, PollDrainsEventsPushedThroughSdl) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    SDL_Event press = keyEvent(SDLK_d, true);
-    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+TEST_F(EventPumpTest, PollDrainsEventsPushedThroughSdl) {
+    std::vector<PlatformEvent> out;
+    pump.poll(out);
+    EXPECT_TRUE(out.empty()) << "nothing before start";
+    {
+        EventPump started;
+        std::string error;
+        ASSERT_TRUE(started.start(error)) << error;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event press = keyEvent(SDLK_d, true);
+        ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
 
-    input.beginFrame();
-    backend.poll(input, kDt);
-    EXPECT_TRUE(input.getKeyDown("d"));
-    EXPECT_NEAR(input.getAxis("Horizontal"), 0.06f, 1e-5);  // poll also ran the update
-    EXPECT_FALSE(input.touchSupported());                   // events only: no device is opened
-
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        input.beginFrame();
+        started.poll(out);
+        for (const PlatformEvent& e : out) feed.apply(input, e);
+        input.update(kDt);
+        EXPECT_TRUE(input.getKeyDown("d"));
+        EXPECT_NEAR(input.getAxis("Horizontal"), 0.06f, 1e-5);
+        EXPECT_FALSE(input.touchSupported());  // no video: no device is opened
+    }
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_EVENTS)) << "the pump stops what it started";
 }
 
-TEST_F(SdlInputBackendTest, PollWithoutSdlStillAdvancesTheInput) {
-    if (SDL_WasInit(SDL_INIT_EVENTS)) GTEST_SKIP() << "SDL events are up in this process";
-    input.setKey("d", true);
-    backend.poll(input, kDt);
-    EXPECT_NEAR(input.getAxis("Horizontal"), 0.06f, 1e-5);
+// The engine's key table and the platform agree: every key and pad name SDL can report is in
+// it, so a script can name any key the game can receive.
+TEST(EventPumpNames, EveryPlatformKeyNameIsInTheEngineTable) {
+    for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
+        std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(i));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!name.empty()) {
+            EXPECT_TRUE(isKeyName(name)) << name;
+        }
+    }
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        if (const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b))) {
+            EXPECT_TRUE(isKeyName(std::string("gamepad ") + n)) << n;
+        }
+    }
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+        if (const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a))) {
+            EXPECT_TRUE(isGamepadAxisName(n)) << n;
+        }
+    }
+    EXPECT_FALSE(isKeyName("spacebar"));
+    EXPECT_FALSE(isKeyName("gamepad z"));
 }
 
-TEST(SdlInputBackend, AccelerometerTurnsDeviceMetresIntoScreenG) {
+TEST_F(EventPumpTest, PadThatLeavesReleasesWhatItHeld) {
+    SDL_Event south{};
+    south.type = SDL_CONTROLLERBUTTONDOWN;
+    south.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    frame({south});
+    ASSERT_TRUE(input.getKey("gamepad a"));
+    PlatformEvent gone;
+    gone.kind = PlatformEvent::Kind::GamepadRemoved;
+    feed.apply(input, gone);
+    EXPECT_FALSE(input.getKey("gamepad a"));
+}
+
+TEST(InputFeed, AccelerometerTurnsDeviceMetresIntoScreenG) {
     struct Case {
         const char* what;
         ScreenOrientation orientation;
@@ -252,8 +299,7 @@ TEST(SdlInputBackend, AccelerometerTurnsDeviceMetresIntoScreenG) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        float raw[3] = {c.sensor.x, c.sensor.y, c.sensor.z};
-        Vec3 got = SdlInputBackend::accelerationFromSensor(raw, c.orientation);
+        Vec3 got = InputFeed::accelerationFromSensor(c.sensor, c.orientation);
         EXPECT_NEAR(got.x, c.expected.x, 1e-5);
         EXPECT_NEAR(got.y, c.expected.y, 1e-5);
         EXPECT_NEAR(got.z, c.expected.z, 1e-5);

@@ -1,9 +1,8 @@
-#include "engine/render/GlContext.h"
+#include "engine/platform/GlContext.h"
 
 #include <cstdlib>
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include <SDL.h>
 
 namespace sl {
 namespace {
@@ -86,13 +85,6 @@ bool GlContext::setFullscreen(bool fullscreen) {
 
 void GlContext::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
-}
-
-std::string GlContext::versionString() const {
-    if (!context_) return {};
-    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(v ? v : "?") + " on " + (r ? r : "?");
 }
 
 }  // namespace sl

@@ -1,10 +1,10 @@
 #pragma once
-// The SDL window and its OpenGL context (internal to the render module). The offscreen kind
-// uses SDL's offscreen video driver, which gives a GL context without a display (Mesa).
+// The window and its OpenGL context, which the renderer draws into. The offscreen kind uses
+// SDL's offscreen video driver, which gives a GL context without a display (Mesa).
 #include <cstdint>
 #include <string>
 
-#include "engine/render/GraphicsApi.h"
+#include "engine/platform/GraphicsApi.h"
 
 struct SDL_Window;
 
@@ -27,8 +27,6 @@ public:
     bool setFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
     void swap();
-    /// "4.5 (Core Profile) Mesa ..." once created.
-    std::string versionString() const;
 
     /// Bumped each time a context is created; GPU objects made under an older one are stale.
     static uint64_t generation();
