@@ -113,7 +113,7 @@ public:
     static inline bool DEBUG = false;
     static inline float AudioTime = 0;
     static inline float SpeedAdjust = 4;
-    static inline std::string BundleID;
+    static inline std::string BundleID = "com.stuntline.game";  // the store identifier
 
     // ---- Registry of the running scene's behaviours (weak: absent once destroyed)
     static inline sl::Ref<CarPhysics> MyPlayer;

@@ -173,24 +173,32 @@ TEST_F(GameStartTest, SecondSceneLoadKeepsTheGameStateOfTheRun) {
 
 TEST_F(GameStartTest, MenuButtonsOpenTheirScenes) {
     // Opened on its own the menu has no GameManager and loads through the engine; reached from
-    // the splash it goes through the manager kept across loads. Both must end in the scene.
+    // the splash it goes through the manager kept across loads. Both must end in the scene:
+    // the garage at once, the two modes through their level grids.
     struct Case {
-        const char* button;
+        std::vector<const char*> clicks;
         const char* scene;
         bool fromSplash;
     };
-    const Case cases[] = {{"CanvasMenu/BtStory", "GT", false},
-                          {"CanvasMenu/BtFreeMode", "FreeMode", false},
-                          {"CanvasMenu/BtGarage", "Garage", false},
-                          {"CanvasMenu/BtStory", "GT", true}};
+    const Case cases[] = {
+        {{"CanvasMenu/uiMenu/BtStory", "CanvasMenu/SelectLevelGT/Grid/BtLevel0"}, "GT", false},
+        {{"CanvasMenu/uiMenu/BtFreeMode", "CanvasMenu/SelectLevelMega/Grid/BtLevel0"}, "FreeMode", false},
+        {{"CanvasMenu/uiMenu/BtGarage"}, "Garage", false},
+        {{"CanvasMenu/uiMenu/BtStory", "CanvasMenu/SelectLevelGT/BtPlay"}, "GT", false},
+        {{"CanvasMenu/uiMenu/BtStory", "CanvasMenu/SelectLevelGT/Grid/BtLevel0"}, "GT", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.button << (c.fromSplash ? " after the splash" : ""));
-        const double clickAt = c.fromSplash ? 3.5 : 0.3;
+        SCOPED_TRACE(::testing::Message() << c.clicks.back() << (c.fromSplash ? " after the splash" : ""));
+        double clickAt = c.fromSplash ? 3.5 : 0.3;
+        Json events = Json::array();
+        for (const char* click : c.clicks) {
+            events.push_back({{"t", clickAt}, {"click", click}});
+            clickAt += 0.2;
+        }
         fs::path script = root / ("click" + std::to_string(runs) + ".json");
-        std::ofstream(script) << Json{{"events", {{{"t", clickAt}, {"click", c.button}}}}}.dump();
+        std::ofstream(script) << Json{{"events", events}}.dump();
         std::vector<std::string> extra = {"--script", script.string()};
         if (!c.fromSplash) extra.insert(extra.end(), {"--scene", "Menu"});
-        Json d = run(dataDir("menu" + std::to_string(runs)), clickAt + 0.5, extra);
+        Json d = run(dataDir("menu" + std::to_string(runs)), clickAt + 0.3, extra);
         EXPECT_EQ(d["scene"], c.scene) << d["log"].dump();
     }
 }

@@ -101,7 +101,7 @@ TEST_F(SoundTest, EverySceneHearsItsOwnMusicAdvancing) {
 }
 
 TEST_F(SoundTest, MusicGoesOnWhereItWasAcrossTheMenuAndTheGarage) {
-    const Json events = Json::array({{{"t", 1.5}, {"click", "CanvasMenu/BtGarage"}}});
+    const Json events = Json::array({{{"t", 1.5}, {"click", "CanvasMenu/uiMenu/BtGarage"}}});
     Json dump = run(2.5, {"--scene", "Menu"}, events);
     ASSERT_EQ(dump.value("scene", ""), "Garage");
     Json music = audio(dump, "Music");

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the generated content of the game: the eleven cars, the six tire designs, their
 materials and textures, the main camera, sun, sky, world and first course of "GT" and
-"FreeMode", and the Menu's backdrop and canvas.
+"FreeMode", and the Menu's canvas.
 
     python3 tools/contentgen/contentgen.py          # write everything, list what changed
     python3 tools/contentgen/contentgen.py --check  # exit 1 if a file is out of date
@@ -59,7 +59,6 @@ def files():
     out["resources/course/MainCamera.json"] = levels.main_camera()
     out.update(course_prefabs("GT", levels.gt_course(), levels.GT_LOOK, 11))
     out.update(course_prefabs("Free", levels.free_course(), levels.FREE_LOOK, 23))
-    out["resources/menu/Backdrop.json"] = menu.backdrop()
     out["resources/menu/CanvasMenu.json"] = menu.canvas()
     return out
 

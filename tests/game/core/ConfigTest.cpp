@@ -56,7 +56,7 @@ TEST_F(ConfigTest, RestoreDefaultsPutsEveryChangedFieldBack) {
     EXPECT_EQ(fresh["Step"], 0);
     EXPECT_EQ(fresh["GAMEMODE"], 0);
     EXPECT_EQ(fresh["isInitailzed"], false);
-    EXPECT_EQ(fresh["BundleID"], "");
+    EXPECT_EQ(fresh["BundleID"], "com.stuntline.game");
     EXPECT_TRUE(fresh["AllControl"].is_null());
     EXPECT_EQ(fresh.size(), changed.size());
 }
