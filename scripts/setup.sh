@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libturbojpeg0-dev libstb-dev
   libfreetype-dev libimgui-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libglm-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl1 xvfb
+  libgl1-mesa-dri libegl1 xvfb clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -286,7 +286,8 @@ bool readTracks(Reader& r, const Json& tracks, AnimationClip& clip) {
     if (!tracks.is_object()) return r.fail("tracks", "expected an object of bone paths");
     for (auto& [path, channels] : tracks.items()) {
         std::string at = "tracks." + path;
-        if (std::any_of(clip.tracks.begin(), clip.tracks.end(), [&](auto& t) { return t.path == path; }))
+        const std::string& bone = path;  // clang before 16 cannot capture a structured binding
+        if (std::any_of(clip.tracks.begin(), clip.tracks.end(), [&](auto& t) { return t.path == bone; }))
             return r.fail(at, "bone is animated both by keyframes and by the authored pose");
         if (!channels.is_object()) return r.fail(at, "expected {\"position\"|\"rotation\"|\"scale\": keys}");
         BoneTrack track;

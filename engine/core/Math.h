@@ -14,6 +14,11 @@ using Mat4 = glm::mat4;
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
+    // Spelled out so that Color(r, g, b, a) also builds with compilers before C++20's
+    // parenthesised aggregate initialisation (clang 14, used for the fuzzing build).
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1)
+        : r(red), g(green), b(blue), a(alpha) {}
     bool operator==(const Color&) const = default;
 };
 
