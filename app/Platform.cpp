@@ -77,6 +77,7 @@ public:
         ro.height = setup_.screenHeight;
         ro.msaaSamples = ro.backend == sl::RenderBackend::Window ? 4 : 0;
         ro.api = setup_.api;
+        ro.shaderCacheDir = engine_.device().dataPath("shadercache");
         renderer_ = &engine_.addSystem(std::make_unique<sl::Renderer>(engine_, ro));
     }
 

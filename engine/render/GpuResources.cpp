@@ -21,10 +21,10 @@ GpuResources::~GpuResources() {
 }
 
 bool GpuResources::init(std::string& error) {
-    if (!shadow_.build(shaders::kShadowVertex, shaders::kShadowFragment, "", error) ||
-        !sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, "", error) ||
-        !overlay_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", error) ||
-        !probe_.build(shaders::kProbeVertex, shaders::kProbeFragment, "", error))
+    if (!shadow_.build(shaders::kShadowVertex, shaders::kShadowFragment, "", error, cache_) ||
+        !sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, "", error, cache_) ||
+        !overlay_.build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", error, cache_) ||
+        !probe_.build(shaders::kProbeVertex, shaders::kProbeFragment, "", error, cache_))
         return false;
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -79,7 +79,7 @@ ShaderProgram* GpuResources::surface(const SurfaceVariant& v) {
         defines += "#define ALPHA_CLIP\n";
     if (v.kind == ShaderKind::Additive) defines += "#define ADDITIVE\n";
     std::string error;
-    if (!slot->build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, defines, error)) {
+    if (!slot->build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, defines, error, cache_)) {
         Log::error(std::string("shader variant ") + Material::shaderName(v.kind) + ": " + error);
         return nullptr;
     }

@@ -21,7 +21,8 @@ struct SurfaceVariant {
 
 class GpuResources {
 public:
-    GpuResources() = default;
+    /// Programs are loaded from and saved to `cache` when one is given.
+    explicit GpuResources(ProgramCache* cache = nullptr) : cache_(cache) {}
     ~GpuResources();
     GpuResources(const GpuResources&) = delete;
     GpuResources& operator=(const GpuResources&) = delete;
@@ -43,6 +44,7 @@ public:
     int drawCalls = 0;  // counted by every pass, reset per frame by the renderer
 
 private:
+    ProgramCache* cache_;
     std::map<std::tuple<int, bool, bool, bool>, std::unique_ptr<ShaderProgram>> surfaces_;
     ShaderProgram shadow_, sky_, overlay_, probe_;
     unsigned white_ = 0, emptyVao_ = 0;

@@ -22,6 +22,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderGroup.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenOverlayImage.h"
@@ -130,7 +131,9 @@ Renderer::Renderer(EngineContext& engine, const RendererOptions& options)
                                       options.vsync, options.api);
     std::string error;
     if (gl_->ok()) {
-        gpu_ = std::make_unique<GpuResources>();
+        if (!options.shaderCacheDir.empty() && ProgramCache::supported())
+            programCache_ = std::make_unique<ProgramCache>(options.shaderCacheDir, engine.device());
+        gpu_ = std::make_unique<GpuResources>(programCache_.get());
         if (!gpu_->init(error)) gpu_.reset();
     } else {
         error = gl_->error();
@@ -151,6 +154,7 @@ Renderer::~Renderer() {
     if (hasGl()) releaseFrameTarget();
     pass_.reset();
     gpu_.reset();
+    programCache_.reset();
     gl_.reset();
 }
 
@@ -236,6 +240,10 @@ void Renderer::render() {
     renderOverlays();
     present();
     stats_.drawCalls = gpu_->drawCalls;
+    if (programCache_) {
+        stats_.programCacheHits = programCache_->hits();
+        stats_.programCacheMisses = programCache_->misses();
+    }
     stats_.frameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

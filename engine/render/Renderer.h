@@ -23,6 +23,7 @@ class LensFlare;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class ProgramCache;
 class RenderGroup;
 class Resources;
 class ScreenOverlayImage;
@@ -44,6 +45,8 @@ struct RendererOptions {
     bool vsync = true;
     int quality = 1;  // graphics level −1, 0 or 1
     int msaaSamples = 0;  // multisampled frame (0: none; 4 smooths edges at a fill-rate cost)
+    /// Where linked shader programs are kept between runs (empty: compile every time).
+    std::string shaderCacheDir;
     GraphicsApi api = GraphicsApi::DesktopGl;  // ES 3.0 is what phones offer
 };
 
@@ -51,6 +54,8 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int visibleRenderers = 0;  // after culling, batches counted once
+    int programCacheHits = 0;    // shader programs loaded from the program cache so far
+    int programCacheMisses = 0;  // and compiled because the cache had none that fit
     int cameras = 0;
     float frameMs = 0;         // CPU time of the last render()
 };
@@ -153,6 +158,7 @@ private:
     RendererOptions options_;
     RenderBackend backend_;
     std::unique_ptr<GlContext> gl_;
+    std::unique_ptr<ProgramCache> programCache_;
     std::unique_ptr<GpuResources> gpu_;
     std::unique_ptr<StaticBatcher> batcher_;
     std::unique_ptr<CameraPass> pass_;

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/GlContext.h"
+#include "engine/render/ProgramCache.h"
 
 namespace sl {
 namespace {
@@ -45,17 +46,29 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::build(const std::string& vertex, const std::string& fragment,
-                          const std::string& defines, std::string& error) {
+                          const std::string& defines, std::string& error, ProgramCache* cache) {
     const GraphicsApi api = GlContext::api();
     const std::string tail = defines + "#line 1\n";
-    GLuint vs = compile(GL_VERTEX_SHADER, glslHeader(api, false) + tail + vertex, error);
+    const std::string vertexText = glslHeader(api, false) + tail + vertex;
+    const std::string fragmentText = glslHeader(api, true) + tail + fragment;
+    const uint64_t key = cache ? ProgramCache::key(vertexText, fragmentText) : 0;
+    if (cache) {
+        GLuint p = glCreateProgram();
+        if (cache->load(p, key)) {
+            adopt(p);
+            return true;
+        }
+        glDeleteProgram(p);
+    }
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexText, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, glslHeader(api, true) + tail + fragment, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentText, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
     }
     GLuint p = glCreateProgram();
+    if (cache) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glBindAttribLocation(p, 0, "a_position");
@@ -74,10 +87,16 @@ bool ShaderProgram::build(const std::string& vertex, const std::string& fragment
         glDeleteProgram(p);
         return false;
     }
-    id_ = p;
+    if (cache) cache->store(p, key);
+    adopt(p);
+    return true;
+}
+
+void ShaderProgram::adopt(unsigned program) {
+    if (id_ && generation_ == GlContext::generation() && GlContext::alive()) glDeleteProgram(id_);
+    id_ = program;
     generation_ = GlContext::generation();
     locations_.clear();
-    return true;
 }
 
 void ShaderProgram::use() const { glUseProgram(id_); }

@@ -10,6 +10,8 @@
 
 namespace sl {
 
+class ProgramCache;
+
 class ShaderProgram {
 public:
     /// "#version 330 core" on desktop GL; on ES "#version 300 es" and the stage's default
@@ -23,8 +25,9 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     /// Compiles and links; `defines` is inserted after the header ("#define LIT\n...").
+    /// With a cache, a binary linked in an earlier run is loaded instead when it still fits.
     bool build(const std::string& vertex, const std::string& fragment, const std::string& defines,
-               std::string& error);
+               std::string& error, ProgramCache* cache = nullptr);
     unsigned id() const { return id_; }
     void use() const;
 
@@ -38,6 +41,8 @@ public:
     void set(const char* name, const glm::mat3& v);
 
 private:
+    void adopt(unsigned program);
+
     unsigned id_ = 0;
     uint64_t generation_ = 0;
     std::unordered_map<std::string, int> locations_;

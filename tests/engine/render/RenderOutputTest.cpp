@@ -1,7 +1,10 @@
 // What leaves the renderer: render-texture read-back (the painter's bake), static batching that
 // changes the draw calls but not the image, screen overlays, screenshots, and the null backend.
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/render/OverlayContext.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,6 +15,8 @@
 
 namespace sl::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class RenderOutput : public RenderFixture {
 protected:
@@ -35,6 +40,48 @@ TEST_F(RenderOutput, TheContextIsOfTheApiAskedFor) {
         EXPECT_NE(version.find("OpenGL ES 3.0"), std::string::npos) << version;
     else
         EXPECT_EQ(version.find("OpenGL ES"), std::string::npos) << version;
+}
+
+// Programs linked in one run load from the cache in the next and draw the same frame; a file
+// from another driver or a damaged one is set aside and the program compiled afresh.
+TEST_F(RenderOutput, ShaderProgramCacheServesTheNextRunAndRefusesForeignFiles) {
+    const fs::path dir = fs::temp_directory_path() / ("stuntline-shadercache-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    auto run = [&](int& hits, int& misses) {
+        if (!start(RenderBackend::Offscreen, 160, 120, 1, 0, dir.string())) return Image();
+        addCamera({0, 0, -5}, {0, 0, 0});
+        addSun();
+        addMesh("Box", MeshPrimitives::box(Vec3(1)), {0, 0, 0}, {1, 0, 0, 1});
+        frame(2);
+        Image img = grab();
+        hits = renderer->stats().programCacheHits;
+        misses = renderer->stats().programCacheMisses;
+        engine.reset();
+        return img;
+    };
+    int hits = 0, misses = 0;
+    Image cold = run(hits, misses);
+    if (cold.empty()) GTEST_SKIP() << "no OpenGL context";
+    EXPECT_EQ(hits, 0);
+    ASSERT_GT(misses, 0);
+    const int programs = misses;
+
+    Image warm = run(hits, misses);
+    EXPECT_EQ(hits, programs);
+    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(cold.pixels(), warm.pixels());
+
+    // Damage every file: each is refused, removed and written anew.
+    for (const auto& f : fs::directory_iterator(dir)) {
+        std::ofstream(f.path(), std::ios::binary | std::ios::trunc) << "SLPB\x01\x02not a program";
+    }
+    Image mended = run(hits, misses);
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(misses, programs);
+    EXPECT_EQ(cold.pixels(), mended.pixels());
+    run(hits, misses);
+    EXPECT_EQ(hits, programs);
+    fs::remove_all(dir);
 }
 
 TEST_F(RenderOutput, RenderTextureReadsBackAndFeedsAMaterial) {

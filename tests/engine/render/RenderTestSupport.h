@@ -31,7 +31,7 @@ protected:
     /// Starts an engine with a renderer of the given backend; false when GL was asked for and
     /// none could be created.
     bool start(RenderBackend backend = RenderBackend::Offscreen, int w = 160, int h = 120, int quality = 1,
-               int msaa = 0) {
+               int msaa = 0, const std::string& shaderCacheDir = "") {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         EngineOptions o;
         o.contentRoot = STUNTLINE_SOURCE_DIR "/content";
@@ -45,6 +45,7 @@ protected:
         ro.vsync = false;
         ro.msaaSamples = msaa;
         ro.api = testGraphicsApi();
+        ro.shaderCacheDir = shaderCacheDir;
         renderer = &engine->addSystem(std::make_unique<Renderer>(*engine, ro));
         return backend == RenderBackend::Null || renderer->hasGl();
     }
