@@ -345,5 +345,26 @@ void writeArray(Json& j, size_t size, const std::function<void(size_t, Json&)>& 
     }
 }
 
+void putState(Json& j, bool v) { j = v; }
+void putState(Json& j, int v) { j = v; }
+void putState(Json& j, float v) { j = v; }
+void putState(Json& j, double v) { j = v; }
+void putState(Json& j, const std::string& v) { j = v; }
+void putState(Json& j, const Vec2& v) { j = {v.x, v.y}; }
+void putState(Json& j, const Vec3& v) { j = {v.x, v.y, v.z}; }
+void putState(Json& j, const Color& v) { j = {v.r, v.g, v.b, v.a}; }
+
+void putStateRef(Json& j, ObjectId id) {
+    Object* target = Object::find(id);
+    if (auto* c = dynamic_cast<Component*>(target))
+        j = c->gameObject().name();
+    else if (auto* go = dynamic_cast<GameObject*>(target))
+        j = go->name();
+    else if (auto* t = dynamic_cast<Transform*>(target))
+        j = t->gameObject().name();
+    else
+        j = nullptr;
+}
+
 }  // namespace detail
 }  // namespace sl

@@ -42,6 +42,12 @@ struct FieldInfo {
     std::function<void(const Component&, Json&, SaveContext&)> write;
 };
 
+/// A piece of a component's public state that run dumps show under "state" (see t.state).
+struct StateInfo {
+    std::string name;
+    std::function<void(const Component&, Json&)> write;
+};
+
 struct HandlerInfo {
     std::string name;
     std::function<void(Component&, const HandlerArg&)> call;
@@ -54,6 +60,7 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    std::vector<StateInfo> state;
 
     /// Field by name, searching registered base types too.
     const FieldInfo* field(std::string_view name) const;
@@ -173,6 +180,44 @@ struct FieldCodec<std::vector<M>> {
     }
 };
 
+// ---- State values: what a dump shows of a member -------------------------------------------
+
+namespace detail {
+void putState(Json& j, bool v);
+void putState(Json& j, int v);
+void putState(Json& j, float v);
+void putState(Json& j, double v);
+void putState(Json& j, const std::string& v);
+void putState(Json& j, const Vec2& v);
+void putState(Json& j, const Vec3& v);
+void putState(Json& j, const Color& v);
+/// A reference shows as its target's object name, or null once the target is gone.
+void putStateRef(Json& j, ObjectId id);
+
+template <class M>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class M>
+struct IsVector : std::false_type {};
+template <class M>
+struct IsVector<std::vector<M>> : std::true_type {};
+}  // namespace detail
+
+template <class M>
+void stateValue(const M& v, Json& j) {
+    if constexpr (std::is_enum_v<M>)
+        detail::putState(j, int(v));
+    else if constexpr (detail::IsRef<M>::value)
+        detail::putStateRef(j, v.id());
+    else if constexpr (detail::IsVector<M>::value)
+        detail::writeArray(j, v.size(), [&v](size_t i, Json& e) { stateValue(v[i], e); });
+    else if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>)
+        detail::putState(j, int(v));
+    else
+        detail::putState(j, v);
+}
+
 // ---- Registration ---------------------------------------------------------------------------
 
 template <class T>
@@ -209,6 +254,24 @@ public:
             FieldCodec<std::decay_t<M>>::write((static_cast<const T&>(c).*get)(), j, ctx);
         };
         type_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// Shows a member (or what a const getter returns) in run dumps, under the object's
+    /// "state", with the game's name for it: numbers, flags, text, vectors, colours,
+    /// enumerations as their number, references as the target's name, and lists of these.
+    template <class M>
+    TypeBuilder& state(const char* name, M T::*member) {
+        static_assert(!std::is_function_v<M>);
+        type_.state.push_back({name, [member](const Component& c, Json& j) {
+                                   stateValue(static_cast<const T&>(c).*member, j);
+                               }});
+        return *this;
+    }
+    template <class R>
+    TypeBuilder& state(const char* name, R (T::*get)() const) {
+        type_.state.push_back({name, [get](const Component& c, Json& j) {
+                                   stateValue(std::decay_t<R>((static_cast<const T&>(c).*get)()), j);
+                               }});
         return *this;
     }
     TypeBuilder& handler(const char* name, void (T::*method)()) {

@@ -29,7 +29,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/StaticBatcher.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/scene/DumpHooks.h"
 #include "engine/scene/EngineContext.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
 namespace sl {
@@ -123,6 +125,11 @@ Renderer::Renderer(EngineContext& engine, const RendererOptions& options)
     : engine_(&engine), options_(options), backend_(options.backend),
       width_(std::max(1, options.width)), height_(std::max(1, options.height)) {
     registerLoaders(engine.resources());
+    // Dumps list every camera with its field of view.
+    engine.dumpHooks().addObjectFilter([](const GameObject& go) { return go.getComponent<Camera>() != nullptr; });
+    engine.dumpHooks().addObjectProbe([](const GameObject& go, nlohmann::json& entry) {
+        if (const auto* cam = go.getComponent<Camera>()) entry["fov"] = cam->fieldOfView;
+    });
     batcher_ = std::make_unique<StaticBatcher>();
     setQualityLevel(options.quality);
     if (backend_ == RenderBackend::Null) return;

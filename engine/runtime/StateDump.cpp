@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
@@ -11,6 +12,20 @@
 namespace sl {
 
 namespace {
+
+// Each component's registered state (t.state in its registration), base types first.
+void addState(const GameObject& go, nlohmann::json& entry) {
+    nlohmann::json state = nlohmann::json::object();
+    for (auto& c : go.components()) {
+        const Component& comp = *c;
+        const ComponentType* type = ComponentRegistry::instance().find(typeid(comp));
+        std::vector<const ComponentType*> chain;
+        for (const ComponentType* t = type; t; t = t->base()) chain.insert(chain.begin(), t);
+        for (const ComponentType* t : chain)
+            for (const StateInfo& s : t->state) s.write(comp, state[s.name]);
+    }
+    if (!state.empty()) entry["state"] = std::move(state);
+}
 
 bool interesting(const DumpHooks& hooks, const GameObject& go) {
     if (!go.transform().parent()) return true;
@@ -30,6 +45,7 @@ void addObjects(const DumpHooks& hooks, const Transform& t, nlohmann::json& out)
         entry["euler"] = {e.x, e.y, e.z};
         entry["active"] = go.activeInHierarchy();
         for (auto& probe : hooks.objectProbes()) probe(go, entry);
+        addState(go, entry);
         // Siblings may share a name: later ones get "#2", "#3", ... so none is lost.
         std::string key = t.path();
         if (out.contains(key)) {
@@ -48,6 +64,8 @@ nlohmann::json StateDump::build(Engine& engine) {
     d["scene"] = engine.scene().name();
     d["time"] = engine.time().time();
     d["frames"] = engine.time().frameCount();
+    d["timeScale"] = engine.time().timeScale();
+    d["fixedDeltaTime"] = engine.time().fixedDeltaTime();
     nlohmann::json config = nlohmann::json::object();
     for (auto& [name, write] : engine.dumpHooks().configFields()) write(config[name]);
     d["config"] = std::move(config);

@@ -27,6 +27,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSprite.h"
 
@@ -34,7 +35,8 @@ namespace sl {
 
 namespace {
 
-// Dump entries for widgets: their screen rectangle and shown text.
+// Dump entries for widgets: their screen rectangle, shown text and its colour, an image's fill
+// and a canvas group's alpha.
 void registerDumpProbes(DumpHooks& hooks) {
     hooks.addObjectFilter([](const GameObject& go) {
         return go.getComponent<RectTransform>() || go.getComponent<Graphic>() ||
@@ -51,7 +53,12 @@ void registerDumpProbes(DumpHooks& hooks) {
             has = true;
         }
         if (has) entry["rect"] = {r.x, r.y, r.width, r.height};
-        if (auto* t = go.getComponent<Text>()) entry["text"] = t->text;
+        if (auto* t = go.getComponent<Text>()) {
+            entry["text"] = t->text;
+            entry["textColor"] = {t->color.r, t->color.g, t->color.b, t->color.a};
+        }
+        if (auto* img = go.getComponent<UiImage>()) entry["fill"] = img->fillAmount;
+        if (auto* group = go.getComponent<CanvasGroup>()) entry["alpha"] = group->alpha;
     });
 }
 

@@ -1,7 +1,9 @@
 #include "game/core/GameManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/runtime/Engine.h"
@@ -11,11 +13,32 @@
 
 namespace {
 
+constexpr const char* kPrefab = "GameManager";
+
 void play(const sl::Ref<sl::AudioSource>& source) {
     if (sl::AudioSource* s = source.get()) s->play();
 }
 
 }  // namespace
+
+GameManager& GameManager::Instance(sl::Scene& scene) {
+    if (GameManager* cached = m_Instance.get(); cached && &cached->scene() == &scene) return *cached;
+    if (auto* found = scene.findObjectOfType<GameManager>()) {
+        m_Instance = found;
+        return *found;
+    }
+    std::string error;
+    if (auto prefab = scene.engine().resources().loadPrefab(kPrefab, error)) {
+        if (auto* made = sl::instantiate(scene, *prefab).getComponent<GameManager>()) {
+            m_Instance = made;
+            return *made;
+        }
+        error = "no GameManager on its top object";
+    }
+    sl::Log::error(std::string("GameManager: prefab '") + kPrefab + "': " + error +
+                   "; running without level and character tables");
+    return Singleton<GameManager>::Instance(scene);
+}
 
 void GameManager::awake() {
     engine().device().setTargetFrameRate(50);
@@ -57,6 +80,11 @@ SL_REGISTER_COMPONENT(GameManager) {
         .field("audioWin", &GameManager::audioWin)
         .field("audioOutLevel", &GameManager::audioOutLevel)
         .field("audioAchieved", &GameManager::audioAchieved)
+        .state("maxLevelRamp", &GameManager::maxLevelRamp)
+        .state("maxLevelGT", &GameManager::maxLevelGT)
+        .state("maxCharacter", &GameManager::maxCharacter)
+        .state("listCharacterMenu", &GameManager::listCharacterMenu)
+        .state("listPrinceCharacter", &GameManager::listPrinceCharacter)
         .handler("LoadScene", &GameManager::LoadScene)
         .handler("PlaySoundWin", &GameManager::PlaySoundWin)
         .handler("PLaySoundButton", &GameManager::PLaySoundButton)

@@ -1,6 +1,9 @@
 #pragma once
 // The process-wide manager: scene loading by name, analytics events, the shared sounds and
-// the level and character tables set in content. Lives from its creation to process end.
+// the level and character tables. The tables live in one content file, the prefab
+// "GameManager", which the manager is made from wherever it is first needed (the first
+// StartUp of a run, in any scene), so a scene started directly plays as it does from the menu.
+// Lives from its creation to process end.
 #include <string>
 #include <vector>
 
@@ -25,6 +28,10 @@ public:
     sl::Ref<sl::AudioSource> audioAchieved;
     /// Set by the remote configuration once fetched values have been applied this run.
     bool loadRemoveConfigSuccess = false;
+
+    /// The running manager: the cached one, else one in the scene, else a copy of the prefab
+    /// "GameManager" kept across loads (an empty one, with an error, when it cannot load).
+    static GameManager& Instance(sl::Scene& scene);
 
     void awake() override;
     void start() override;

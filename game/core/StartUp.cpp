@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/CosSinFast.h"
 #include "game/core/DontDestroy.h"
+#include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
 #include "game/vehicle/CarPhysics.h"
 
@@ -34,6 +35,7 @@ void StartUp::InitialiseProcess() {
     sl::AudioListener::setPaused(Config::muteAll);
     CosSinFast::InitTab();
     SpawnThirdParty();
+    GameManager::Instance(scene());  // the game's tables, whichever scene the run starts in
 
     Config::isInitailzed = true;
 }

@@ -15,13 +15,14 @@ struct GameManagerTest : GameTest {
     ~GameManagerTest() override { sl::Log::setQuiet(false); }
 };
 
-TEST_F(GameManagerTest, InstanceIsTheSceneOneOrAKeptNewOne) {
+TEST_F(GameManagerTest, InstanceIsMadeFromItsPrefabAndKept) {
     ASSERT_TRUE(loadScene("Splash"));
     GameManager& fromScene = GameManager::Instance(scene());
     EXPECT_EQ(fromScene.gameObject().name(), "GameManager");
+    EXPECT_EQ(scene().findObjectsOfType<GameManager>().size(), 1u) << "StartUp made it once";
     EXPECT_EQ(&GameManager::Instance(scene()), &fromScene);
 
-    // Tables from the scene; the character count follows the list, empty entries included.
+    // Tables from the prefab; the character count follows the list, empty entries included.
     EXPECT_EQ(fromScene.maxLevelRamp, 4);
     EXPECT_EQ(fromScene.maxLevelGT, 6);
     EXPECT_EQ(fromScene.maxCharacter, 3);
@@ -34,14 +35,26 @@ TEST_F(GameManagerTest, InstanceIsTheSceneOneOrAKeptNewOne) {
     EXPECT_EQ(&GameManager::Instance(scene()), &fromScene) << "survives scene loads";
     EXPECT_TRUE(fromScene.listCharacterMenu[1]) << "its character models go with it";
 
+    // Gone: the next call makes a new one from the same tables.
     scene().destroyImmediate(fromScene.gameObject());
     GameManager& made = GameManager::Instance(scene());
-    EXPECT_EQ(made.gameObject().name(), "GameManager (Singleton)");
+    EXPECT_EQ(made.maxLevelGT, 6);
     EXPECT_FALSE(made.loadRemoveConfigSuccess);
     engine->scenes().load("Garage");
     frame();
     EXPECT_EQ(&GameManager::Instance(scene()), &made);
-    EXPECT_EQ(scene().find("GameManager (Singleton)"), &made.gameObject());
+}
+
+TEST_F(GameManagerTest, AnySceneStartedDirectlyHasTheTables) {
+    for (const char* name : {"GT", "Garage", "Menu"}) {
+        SCOPED_TRACE(name);
+        relaunch();
+        ASSERT_TRUE(loadScene(name));
+        auto managers = scene().findObjectsOfType<GameManager>();
+        ASSERT_EQ(managers.size(), 1u);
+        EXPECT_EQ(managers[0]->maxLevelGT, 6);
+        EXPECT_EQ(managers[0]->maxCharacter, 3);
+    }
 }
 
 TEST_F(GameManagerTest, FirstFrameMarksTheGameAsOpened) {
