@@ -229,6 +229,7 @@ bool Device::openUrl(const std::string& url) {
 void Device::showToast(std::string text) {
     Log::info("Toast: " + text);
     lastToast_ = std::move(text);
+    ++toastCount_;
 }
 
 }  // namespace sl

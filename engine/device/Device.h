@@ -74,6 +74,8 @@ class Device {
     /// Shows a short message to the player (logged as "Toast: <text>").
     void showToast(std::string text);
     const std::string& lastToast() const { return lastToast_; }
+    /// How many toasts were asked for so far (a screen that draws them sees each new one).
+    int toastCount() const { return toastCount_; }
 
   private:
     int screenWidth_ = 800;
@@ -88,6 +90,7 @@ class Device {
     std::string lastOpenedUrl_;
     bool quitRequested_ = false;
     std::string lastToast_;
+    int toastCount_ = 0;
 };
 
 }  // namespace sl

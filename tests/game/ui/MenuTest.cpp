@@ -305,4 +305,27 @@ TEST_F(MenuTest, FadeGoesBlackHoldsAndClears) {
     }
 }
 
+TEST_F(MenuTest, DesktopShowsEachToastForAWhileAndPhonesLeaveItToThePlatform) {
+    openMenu();
+    auto prefab = engine->resources().load("ClicButton");
+    ASSERT_TRUE(prefab);
+    sl::GameObject& third = sl::instantiate(scene(), *prefab);
+    sl::Transform* panel = third.transform().find("Toast");
+    ASSERT_TRUE(panel);
+    frame();
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    ASSERT_TRUE(click("uiMenu/BtStory"));
+    home->LoadLevelsGT(3);  // locked on a fresh install
+    frame();
+    EXPECT_TRUE(panel->gameObject().activeSelf());
+    EXPECT_EQ(panel->find("Text")->gameObject().getComponent<sl::Text>()->text, "Level Lock");
+    run(2.6);
+    EXPECT_FALSE(panel->gameObject().activeSelf()) << "gone after 2.5 s";
+
+    engine->device().setPlatform(sl::PlatformKind::Android);
+    home->LoadLevelsGT(3);
+    frame();
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+}
+
 }  // namespace
