@@ -74,6 +74,8 @@ const std::vector<OptionRule> kRules = {
      setFlag(&Options::touch)},
     {"--gles", K::Flag, 0, 0, "", "render on OpenGL ES 3.0, as phones do, instead of desktop GL",
      setFlag(&Options::gles)},
+    {"--debug", K::Flag, 0, 0, "", "debug overlays and start overrides on (Config.DEBUG)",
+     setFlag(&Options::debug)},
     {"--screen", K::Screen, kMinScreenSide, kMaxScreenSide, "WxH", "screen size the game measures (default 800x480)",
      [](Options& o, const V& v) {
          if (std::max(v.width, v.height) > kMaxScreenAspect * std::min(v.width, v.height))

@@ -63,6 +63,7 @@ int run(const Options& options) {
     eo.contentRoot = options.contentDir.empty() ? std::string(STUNTLINE_CONTENT_DIR) : options.contentDir;
     eo.dataDir = options.dataDir.empty() ? sl::Device::defaultDataDir() : options.dataDir;
     eo.headless = options.headless;
+    eo.debug = options.debug;
     if (!fs::is_directory(eo.contentRoot))
         return fail(kExitUsage, "content directory '" + eo.contentRoot + "' not found");
 

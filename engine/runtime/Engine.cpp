@@ -18,6 +18,7 @@ Engine::Engine(const EngineOptions& options)
     if (!options_.dataDir.empty() && device_->setDataDir(options_.dataDir))
         analytics_ = std::make_unique<Analytics>(device_->dataPath("analytics.jsonl"));
     headless_ = options.headless;
+    debug_ = options.debug;
     services_ = {&time_, &scheduler_, nullptr, &resources_, nullptr, input_.get(), device_.get(),
                  prefs_.get(), analytics_.get(), &dump_};
     scene_ = std::make_unique<Scene>(*this);

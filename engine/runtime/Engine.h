@@ -26,6 +26,7 @@ struct EngineOptions {
     std::string contentRoot;  // folder with scenes/ and resources/
     std::string dataDir;      // persistent data directory
     bool headless = false;    // no window, no audio device
+    bool debug = false;       // the game's debug overlays and start overrides (--debug)
 };
 
 class Engine : public EngineContext {

@@ -40,6 +40,8 @@ public:
     DumpHooks& dumpHooks() const { return *services_.dump; }
     /// A run without window or audio device.
     bool headless() const { return headless_; }
+    /// The game's debug overlays and start overrides are asked for (--debug).
+    bool debug() const { return debug_; }
 
     /// Adds a platform system; systems run in the order added.
     template <class S>
@@ -84,6 +86,7 @@ protected:
 
     Services services_;
     bool headless_ = false;
+    bool debug_ = false;
     std::vector<SystemEntry> systems_;
 };
 

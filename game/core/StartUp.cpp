@@ -32,6 +32,7 @@ void StartUp::InitialiseProcess() {
 
     ComputeScreenMetrics(device.screenWidth(), device.screenHeight(), device.dpi());
     LoadSettings();
+    if (engine().debug()) Config::DEBUG = true;
     sl::AudioListener::setPaused(Config::muteAll);
     CosSinFast::InitTab();
     SpawnThirdParty();

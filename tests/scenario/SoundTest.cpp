@@ -4,10 +4,8 @@
 // horn sounds on H, and "muteall" and "mutemusic" hold.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,16 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunExe.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 struct SoundTest : ::testing::Test {
     SoundTest() {
@@ -43,21 +37,12 @@ struct SoundTest : ::testing::Test {
         const std::string n = std::to_string(runs++);
         fs::path dump = root / ("dump" + n + ".json"), script = root / ("script" + n + ".json");
         std::ofstream(script) << Json{{"events", events}}.dump();
-        std::string cmd = quote(STUNTLINE_EXE);
         std::vector<std::string> args = {"--headless", "--data-dir", (root / ("data" + n)).string(),
                                          "--run-seconds", std::to_string(seconds), "--dump",
                                          dump.string(), "--script", script.string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        for (const auto& a : args) cmd += " " + quote(a);
-        cmd += " 2>&1";
-        std::string output;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return Json::object();
-        char buf[4096];
-        size_t got;
-        while ((got = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, got);
-        const int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        const scenario::Result r = scenario::runExe(STUNTLINE_EXE, args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
         std::ifstream in(dump);
         if (!in) return Json::object();
         std::stringstream text;

@@ -1,0 +1,5 @@
+#include "game/vehicle/BeaconRing.h"
+
+#include "engine/content/Registry.h"
+
+SL_REGISTER_COMPONENT(BeaconRing) {}
