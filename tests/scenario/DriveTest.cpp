@@ -72,6 +72,23 @@ private:
     sl::VehicleController& car_;
 };
 
+/// The throttle each physics step hands the vehicle, with the frame that ran the step.
+class ThrottleWatch : public sl::PhysicsStepListener {
+public:
+    explicit ThrottleWatch(sl::VehicleController& car) : car_(car) {}
+    void prePhysicsStep(float) override { steps.push_back({frame, car_.throttle}); }
+    void postPhysicsStep(float) override {}
+    struct Step {
+        int64_t frame;
+        float throttle;
+    };
+    std::vector<Step> steps;
+    int64_t frame = 0;
+
+private:
+    sl::VehicleController& car_;
+};
+
 class DriveTest : public ::testing::Test {
 protected:
     DriveTest() {
@@ -194,6 +211,38 @@ TEST_F(DriveTest, HeldThrottleNeverExceedsTheCapInForce) {
         EXPECT_GT(glm::length(car_->transform().position() - start), 50) << "the car hardly moved";
         stop();
     }
+}
+
+// Input is routed before the physics steps: a key polled in a frame drives that frame's step.
+TEST_F(DriveTest, AThrottleReachesTheCarInTheFirstPhysicsStepAfterThePoll) {
+    // The first input only starts play (step 5 to 1); the press at 1 s is the one measured.
+    startGT({}, R"([{"t": 0.5, "axis": "Vertical", "value": 1}, {"t": 0.6, "axis": "Vertical", "value": 0},
+                    {"t": 1.0, "axis": "Vertical", "value": 1}])");
+    ASSERT_FALSE(HasFatalFailure());
+    ThrottleWatch watch(*car_->vehicle());
+    world_->addStepListener(watch, -1000);  // before the vehicle steps
+    int64_t pollFrame = -1;
+    while (clock_ < 1.2) {
+        watch.frame = frames_ + 1;
+        runUntil(clock_ + kFrame);
+        // The frame whose poll delivered the press: the raw axis is up from then on.
+        if (pollFrame < 0 && clock_ > 0.8 && engine_->input().getAxisRaw("Vertical") > 0) pollFrame = frames_;
+    }
+    world_->removeStepListener(watch);
+    ASSERT_EQ(Config::Step, Config::stepInGame);
+    bool sawBefore = false, sawPollFrame = false;
+    for (const auto& s : watch.steps) {
+        if (s.frame == pollFrame - 1) {
+            sawBefore = true;
+            EXPECT_EQ(s.throttle, 0) << "the released throttle was still applied before the press";
+        }
+        if (s.frame == pollFrame) {
+            sawPollFrame = true;
+            EXPECT_GT(s.throttle, 0) << "the press did not reach the step of the frame that polled it";
+        }
+    }
+    EXPECT_TRUE(sawBefore);
+    EXPECT_TRUE(sawPollFrame);
 }
 
 TEST_F(DriveTest, TheFollowCameraEndsBehindTheCar) {
