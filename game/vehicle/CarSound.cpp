@@ -69,7 +69,9 @@ void CarSound::readFxVolume() {
 bool CarSound::isDriven() const {
     // The registry holds the car the player drives; parked cars register too but are replaced
     // by the one spawned or picked, so only that one is heard.
-    return car_ && Config::MyPlayer.get() == car_.get() && Config::PlayerControl == PlayerControlEnum::Car;
+    // A driver needs a race scene: in the garage, and on foot in free mode, every car is parked.
+    return car_ && Config::MyPlayer.get() == car_.get() && Config::PlayerControl == PlayerControlEnum::Car &&
+           Config::SCENE == SceneEnum::Game;
 }
 
 void CarSound::update() {

@@ -28,6 +28,7 @@ SL_REGISTER_COMPONENT(Ladder) {
         .field("targetSpeed", &L::targetSpeed)
         .field("treuilDebut", &L::treuilDebut)
         .field("treuilFin", &L::treuilFin)
+        .field("lowerAtStart", &L::lowerAtStart)
         .handler("ExtandRope", &L::ExtandRope)
         .handler("RetractRope", &L::RetractRope)
         .handler("StopRope", &L::StopRope)
@@ -53,6 +54,7 @@ void Ladder::start() {
         ladderRoot = first;
         allLadder.emplace_back(first);
     }
+    if (lowerAtStart) ExtandRope();
 }
 
 sl::GameObject* Ladder::spawnSegment() {

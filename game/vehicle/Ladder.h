@@ -30,6 +30,7 @@ public:
     sl::Ref<sl::AudioSource> treuilDebut;  // winch running, looped
     sl::Ref<sl::AudioSource> treuilFin;    // winch stop
     sl::Ref<sl::GameObject> target;        // the winch point, found by name at start
+    bool lowerAtStart = false;             // a scene's winch that lets its ladder down by itself
 
     static constexpr float kWinchVolume = 0.7f;
 

@@ -125,6 +125,19 @@ TEST_F(SoundTest, EngineClimbsInPitchAndVolumeAsTheCarSpeedsUpAndTheHornSoundsOn
     EXPECT_TRUE(audio(dump, "Player/Sounds/Horn").value("heard", false));
 }
 
+TEST_F(SoundTest, ParkedCarsAreSilentWhateverTheirEngineDoes) {
+    // The garage's eleven cars all register as the player's car in turn; none has a driver.
+    Json dump = run(0.6, {"--scene", "Garage"});
+    int engines = 0;
+    const Json objects = dump.contains("objects") ? dump["objects"] : Json::object();
+    for (const auto& [path, entry] : objects.items()) {
+        if (path.find("/Sounds/") == std::string::npos || !entry.contains("audio")) continue;
+        ++engines;
+        EXPECT_FALSE(entry["audio"].value("heard", true)) << path << " is heard in the garage";
+    }
+    EXPECT_GE(engines, 11 * 4) << "every car has its four sounds";
+}
+
 TEST_F(SoundTest, MuteAllHoldsEverySoundAndMuteMusicOnlyTheMusic) {
     Json muted = run(2.0, {"--scene", "GT", "--pref", "int:muteall=1"}, drive(0.3));
     for (const char* path : {"Music", "Player/Sounds/Engine"}) {

@@ -558,6 +558,8 @@ class Car:
         comps.append({"type": "CarSound", "engineAudio": ref("Sounds/Engine"),
                       "skidAudio": ref("Sounds/Skid"), "crashAudio": ref("Sounds/Crash"),
                       "hornAudio": ref("Sounds/Horn")})
+        # The shadow under the player's car, the flip-over help and the debug speed label.
+        comps += [{"type": "Ombre"}, {"type": "FlipHelper"}, {"type": "Speed"}]
         for child in children:
             _on_car_layer(child)
         return obj("SmashCar%d" % self.i, layer=8, components=comps, children=children,

@@ -261,8 +261,10 @@ def world(course, seed, look):
     # The lake lies under the first gap, where a short jump ends.
     gaps = [(a[1] + b[0]) / 2 for a, b in zip(course.decks, course.decks[1:]) if b[0] - a[1] > 1]
     gz = gaps[0] if gaps else cz
+    # The water's two layers scroll (not static: a merged mesh would not follow its material).
     kids.append(obj("Lake", layer=4, pos=(cx, 0.25, gz),
-                    components=[renderer(plane((70, 55), subdivisions=4), "materials/Water", True, False)]))
+                    components=[renderer(plane((70, 55), subdivisions=4), "materials/Water", False, False),
+                                {"type": "Red_UVScroller_refr", "speedX": 0.02, "speedY": 0.05}]))
     kids.append(obj("LakeBed", layer=9, pos=(cx, 0.02, gz),
                     components=[renderer(plane((74, 59), "#c9b68a"), LIT, True, False)]))
 
