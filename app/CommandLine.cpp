@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 namespace app {
@@ -61,6 +63,29 @@ const std::vector<OptionRule> kRules = {
      setFloat(&Options::frameTime)},
     {"--dump", K::Text, 0, 0, "FILE", "write the end-of-run state as JSON",
      setText(&Options::dumpFile)},
+    {"--dump-every", K::NumberText, kMinFrameTime, kMaxSeconds, "S FILE",
+     "append the state every S seconds of run time to FILE, one JSON\n"
+     "                          object a line, the last at the end of the run",
+     [](Options& o, const V& v) {
+         o.dumpEvery = v.number;
+         o.dumpEveryFile = v.text;
+         return std::string();
+     }},
+    {"--utc", K::Text, 0, 0, "SECONDS|DATE", "fix the wall clock at start: seconds since 1970 or an ISO\n"
+     "                          date (2027-01-04 or 2027-01-04T10:20:00Z); it advances with the run",
+     [](Options& o, const V& v) {
+         o.utc = parseUtc(v.text);
+         if (!o.utc) return "needs seconds since 1970 or an ISO date from 1970 to 9999, got '" + v.text + "'";
+         return std::string();
+     }},
+    {"--seed", K::Number, 0, 4294967295.0, "N", "seed of the one random source (default 0)",
+     [](Options& o, const V& v) {
+         if (v.number != std::floor(v.number)) return std::string("needs a whole number");
+         o.seed = uint64_t(v.number);
+         return std::string();
+     }},
+    {"--stats", K::Text, 0, 0, "FILE", "write per-frame timings and draw counts as JSON lines",
+     setText(&Options::statsFile)},
     {"--screenshot-at", K::NumberText, 0, kMaxSeconds, "T FILE", "save a PNG of the frame at time T (repeatable)",
      [](Options& o, const V& v) { o.screenshots.push_back({v.number, v.text}); return std::string(); }},
     {"--pref", K::Text, 0, 0, "KEY=VALUE", "write a stored setting before start-up (repeatable;\n"
@@ -162,6 +187,45 @@ std::string readValues(const OptionRule& rule, const std::string* args, V& v) {
 }  // namespace
 
 const std::vector<OptionRule>& optionRules() { return kRules; }
+
+std::optional<double> parseUtc(const std::string& text) {
+    // The last second of 9999: dates beyond it have no ISO form of four-digit years.
+    constexpr double kMaxUtc = 253402300799.0;
+    double seconds = 0;
+    if (parseNumber(text, seconds)) {
+        if (seconds < 0 || seconds > kMaxUtc) return std::nullopt;
+        return seconds;
+    }
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) != 3 || used != 10)
+        return std::nullopt;
+    std::string rest = text.substr(size_t(used));
+    if (!rest.empty()) {
+        int n = 0;
+        if (std::sscanf(rest.c_str(), "T%2d:%2d%n", &h, &mi, &n) != 2 || n != 6) return std::nullopt;
+        rest = rest.substr(size_t(n));
+        if (rest.size() >= 3 && rest[0] == ':') {
+            if (std::sscanf(rest.c_str(), ":%2d%n", &sec, &n) != 1 || n != 3) return std::nullopt;
+            rest = rest.substr(3);
+        }
+        if (rest == "Z") rest.clear();
+        if (!rest.empty()) return std::nullopt;
+    }
+    if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
+        return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = sec;
+    const std::time_t t = timegm(&tm);
+    std::tm back{};
+    gmtime_r(&t, &back);
+    if (back.tm_mday != d || back.tm_mon != mo - 1) return std::nullopt;  // 2027-02-30
+    return double(t);
+}
 
 std::string usage() {
     std::string out = "Usage: stuntline [options]\n\n";

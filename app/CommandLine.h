@@ -1,6 +1,7 @@
 #pragma once
 // The stuntline command line (see docs/running.md). Every option is one row of the rule table in
 // CommandLine.cpp: its name, the kind and range of its values, its help line and where it goes.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ struct Options {
     std::optional<double> runSeconds;
     float frameTime = 0.02f;
     std::string dumpFile;
+    double dumpEvery = 0;  // seconds of unscaled run time between dump lines; 0: none
+    std::string dumpEveryFile;
+    std::optional<double> utc;  // fixed wall clock at start, seconds since 1970
+    uint64_t seed = 0;
+    std::string statsFile;
     std::vector<Screenshot> screenshots;
     std::vector<std::string> prefs;  // KEY=VALUE assignments, in order
     int screenWidth = 800;
@@ -67,6 +73,9 @@ const std::vector<OptionRule>& optionRules();
 
 /// Parses argv; on a usage error returns nothing and fills `error`, which names the option.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+/// Seconds since 1970 from "SECONDS" or an ISO date "YYYY-MM-DD[THH:MM[:SS]][Z]" (UTC);
+/// nothing when the text is neither or out of range.
+std::optional<double> parseUtc(const std::string& text);
 /// The --help text.
 std::string usage();
 

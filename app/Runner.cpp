@@ -14,9 +14,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptTimeline.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneLoader.h"
 #include "engine/runtime/StateDump.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Config.h"
 
 namespace app {
@@ -38,6 +40,36 @@ bool writeDump(sl::Engine& engine, const std::string& file) {
         sl::StateDump::build(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     text += "\n";
     return engine.device().writeFileAtomic(file, text);
+}
+
+// One dump a line: what --dump writes, on a single line.
+std::string dumpLine(sl::Engine& engine) {
+    return sl::StateDump::build(engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "\n";
+}
+
+// The frame's figures: one JSON line for --stats, a few lines of text for the F3 overlay.
+nlohmann::json frameStats(sl::Engine& engine) {
+    const sl::FrameTimings& t = engine.lastFrameTimings();
+    const sl::Renderer* renderer = engine.system<sl::Renderer>();
+    return {{"frame", engine.time().frameCount()},
+            {"frame_ms", t.frameMs},
+            {"physics_ms", t.physicsMs},
+            {"behaviours_ms", t.behavioursMs},
+            {"render_ms", t.renderMs},
+            {"draw_calls", renderer ? renderer->stats().drawCalls : 0},
+            {"triangles", renderer ? renderer->stats().triangles : 0}};
+}
+
+std::string overlayText(const nlohmann::json& s) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "frame %.2f ms\nphysics %.2f ms\nbehaviours %.2f ms\nrender %.2f ms\n"
+                  "%d draw calls, %d triangles",
+                  s["frame_ms"].get<double>(), s["physics_ms"].get<double>(),
+                  s["behaviours_ms"].get<double>(), s["render_ms"].get<double>(),
+                  s["draw_calls"].get<int>(), s["triangles"].get<int>());
+    return text;
 }
 
 int reportContentErrors(sl::Engine& engine) {
@@ -64,6 +96,8 @@ int run(const Options& options) {
     eo.dataDir = options.dataDir.empty() ? sl::Device::defaultDataDir() : options.dataDir;
     eo.headless = options.headless;
     eo.debug = options.debug;
+    eo.seed = options.seed;
+    eo.utcStart = options.utc;
     if (!fs::is_directory(eo.contentRoot))
         return fail(kExitUsage, "content directory '" + eo.contentRoot + "' not found");
 
@@ -119,6 +153,20 @@ int run(const Options& options) {
         return fail(kExitUsage, "no scene named '" + options.scene + "' in " + eo.contentRoot);
     if (!engine.scenes().loadNow(options.scene)) return reportContentErrors(engine);
 
+    std::ofstream dumpEvery, stats;
+    if (!options.dumpEveryFile.empty()) {
+        dumpEvery.open(options.dumpEveryFile, std::ios::binary | std::ios::trunc);
+        if (!dumpEvery) return fail(kExitFatal, "cannot write the dumps to '" + options.dumpEveryFile + "'");
+    }
+    if (!options.statsFile.empty()) {
+        stats.open(options.statsFile, std::ios::binary | std::ios::trunc);
+        if (!stats) return fail(kExitFatal, "cannot write the frame figures to '" + options.statsFile + "'");
+    }
+    double nextDump = options.dumpEvery;
+    int64_t lastDumpFrame = -1;
+    bool showStats = false;
+    sl::UiSystem* ui = engine.system<sl::UiSystem>();
+
     std::vector<Screenshot> shots = options.screenshots;
     auto start = std::chrono::steady_clock::now();
     auto realNow = [&] {
@@ -143,6 +191,19 @@ int run(const Options& options) {
         if (!engine.resources().contentErrors().empty()) return reportContentErrors(engine);
 
         double t = engine.time().unscaledTime();
+        // Half a frame of slack: frame times summed in floats fall just short of the mark.
+        const double slack = 0.5 * double(engine.time().unscaledDeltaTime()) + 1e-9;
+        if (dumpEvery.is_open() && t + slack >= nextDump) {
+            dumpEvery << dumpLine(engine);
+            lastDumpFrame = engine.time().frameCount();
+            while (t + slack >= nextDump) nextDump += options.dumpEvery;
+        }
+        if (stats.is_open() || showStats || engine.input().getKeyDown("f3")) {
+            nlohmann::json s = frameStats(engine);
+            if (stats.is_open()) stats << s.dump() << "\n";
+            if (engine.input().getKeyDown("f3")) showStats = !showStats;
+            if (ui) ui->setStatsText(showStats ? overlayText(s) : std::string());
+        }
         for (auto it = shots.begin(); it != shots.end();) {
             if (t + 1e-9 >= it->time) {
                 if (!platform->screenshot(it->file))
@@ -156,6 +217,9 @@ int run(const Options& options) {
         if (!fixedFrames) platform->waitForNextFrame(now, engine.device().targetFrameRate());
     }
     engine.prefs().save();
+    if (dumpEvery.is_open() && lastDumpFrame != engine.time().frameCount()) dumpEvery << dumpLine(engine);
+    if (dumpEvery.is_open() && !dumpEvery.flush())
+        return fail(kExitFatal, "cannot write the dumps to '" + options.dumpEveryFile + "'");
     if (!options.dumpFile.empty() && !writeDump(engine, options.dumpFile))
         return fail(kExitFatal, "cannot write the dump to '" + options.dumpFile + "'");
     return kExitOk;

@@ -1,5 +1,8 @@
 #include "engine/runtime/Engine.h"
 
+#include <chrono>
+
+#include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -19,6 +22,9 @@ Engine::Engine(const EngineOptions& options)
         analytics_ = std::make_unique<Analytics>(device_->dataPath("analytics.jsonl"));
     headless_ = options.headless;
     debug_ = options.debug;
+    // Every engine starts the random source afresh, so a run repeats whatever ran before it.
+    Random::seed(options.seed);
+    time_.setUtcStart(options.utcStart);
     services_ = {&time_, &scheduler_, nullptr, &resources_, nullptr, input_.get(), device_.get(),
                  prefs_.get(), analytics_.get(), &dump_};
     scene_ = std::make_unique<Scene>(*this);
@@ -57,6 +63,11 @@ void Engine::runPhysicsSteps() {
 
 // The frame order the game relies on, in one place.
 void Engine::frame(float unscaledDt, double realNow) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    const Clock::time_point start = Clock::now();
     time_.beginFrame(unscaledDt, realNow);
 
     input_->beginFrame();
@@ -66,7 +77,9 @@ void Engine::frame(float unscaledDt, double realNow) {
     scene_->runPendingStarts();
     scene_->inputUpdate();
 
+    const Clock::time_point physicsStart = Clock::now();
     runPhysicsSteps();
+    const Clock::time_point physicsEnd = Clock::now();
 
     scene_->runPendingStarts();
     scene_->update();
@@ -77,12 +90,18 @@ void Engine::frame(float unscaledDt, double realNow) {
     scene_->runPendingStarts();
     scene_->lateUpdate();
 
+    const Clock::time_point renderStart = Clock::now();
     for (auto& s : systems_) s.system->render();
+    const Clock::time_point renderEnd = Clock::now();
+    timings_.physicsMs = ms(physicsStart, physicsEnd);
+    timings_.behavioursMs = ms(physicsEnd, renderStart);
+    timings_.renderMs = ms(renderStart, renderEnd);
 
     scene_->flushDestroys();
     for (auto& s : systems_) s.system->endFrame();
 
     loader_->switchIfDue();
+    timings_.frameMs = ms(start, Clock::now());
 }
 
 }  // namespace sl

@@ -3,7 +3,9 @@
 // EngineContext it fills in), the loaded scene, and the frame loop in the order the game
 // relies on.
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,16 @@ struct EngineOptions {
     std::string dataDir;      // persistent data directory
     bool headless = false;    // no window, no audio device
     bool debug = false;       // the game's debug overlays and start overrides (--debug)
+    uint64_t seed = 0;        // the one random source of game and engine starts from it
+    std::optional<double> utcStart;  // fixed wall clock at start (seconds since 1970), else the system's
+};
+
+/// How long the phases of the last frame took (wall clock), for --stats and the overlay.
+struct FrameTimings {
+    double physicsMs = 0;     // physics steps: behaviours' fixed updates and the world steps
+    double behavioursMs = 0;  // frame and late updates, delayed calls, routines, animation
+    double renderMs = 0;      // the systems' render pass
+    double frameMs = 0;       // the whole frame
 };
 
 class Engine : public EngineContext {
@@ -40,6 +52,7 @@ public:
 
     /// Runs one frame of `unscaledDt` seconds; `realNow` is the wall clock in seconds.
     void frame(float unscaledDt, double realNow);
+    const FrameTimings& lastFrameTimings() const { return timings_; }
 
     /// Called on every frame's poll-input step (the app hooks the SDL backend or a script).
     std::function<void(float dt)> pollInput;
@@ -58,6 +71,7 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Analytics> analytics_;
     DumpHooks dump_;
+    FrameTimings timings_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneLoader> loader_;
 };

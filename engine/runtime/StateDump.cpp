@@ -1,5 +1,7 @@
 #include "engine/runtime/StateDump.h"
 
+#include <cmath>
+#include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,16 @@
 namespace sl {
 
 namespace {
+
+// "2027-01-04T10:20:00Z" for seconds since 1970 (whole seconds, UTC).
+std::string isoDate(double secondsSince1970) {
+    std::time_t t = static_cast<std::time_t>(std::floor(secondsSince1970));
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
 
 // Each component's registered state (t.state in its registration), base types first.
 void addState(const GameObject& go, nlohmann::json& entry) {
@@ -66,6 +78,13 @@ nlohmann::json StateDump::build(Engine& engine) {
     d["frames"] = engine.time().frameCount();
     d["timeScale"] = engine.time().timeScale();
     d["fixedDeltaTime"] = engine.time().fixedDeltaTime();
+    d["seed"] = engine.options().seed;
+    // Only a fixed wall clock is shown: the system's would make every dump differ.
+    if (engine.time().utcFixed()) {
+        const double utc = engine.time().utcNow();
+        d["utc"] = utc;
+        d["date"] = isoDate(utc);
+    }
     nlohmann::json config = nlohmann::json::object();
     for (auto& [name, write] : engine.dumpHooks().configFields()) write(config[name]);
     d["config"] = std::move(config);

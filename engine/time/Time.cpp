@@ -1,8 +1,15 @@
 #include "engine/time/Time.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace sl {
+
+double Time::utcNow() const {
+    if (utcStart_) return *utcStart_ + realTime_;
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
 
 void Time::setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 

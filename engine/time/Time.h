@@ -1,6 +1,7 @@
 #pragma once
 // Frame time, game time under a time scale, and the fixed physics step driven by an accumulator.
 #include <cstdint>
+#include <optional>
 
 namespace sl {
 
@@ -16,6 +17,13 @@ public:
     double unscaledTime() const { return unscaledTime_; }
     /// Wall-clock seconds since start; equals unscaledTime() in fixed-frame (scripted) runs.
     double realtimeSinceStartup() const { return realTime_; }
+    /// The wall clock in seconds since 1970 UTC, what date rules read (first launch, daily
+    /// bonus, real-time cool-downs): the system's, or a fixed start plus the run's real time.
+    double utcNow() const;
+    /// Fixes the wall clock at `secondsSince1970` for the start of the run (--utc); it then
+    /// advances with realtimeSinceStartup(), so a scripted run sees the same dates every time.
+    void setUtcStart(std::optional<double> secondsSince1970) { utcStart_ = secondsSince1970; }
+    bool utcFixed() const { return utcStart_.has_value(); }
     /// Game time of the physics steps taken so far.
     double fixedTime() const { return fixedTime_; }
 
@@ -53,6 +61,7 @@ private:
     int maxStepsPerFrame_ = 8;
     int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    std::optional<double> utcStart_;
 };
 
 }  // namespace sl

@@ -243,6 +243,13 @@ void UiSystem::drawFrame(OverlayContext* overlay) {
     }
     gui_->beginFrame(screen, engine_.input(), engine_.time().unscaledDeltaTime());
     engine_.scene().drawGui();
+    if (!statsText_.empty()) {
+        int lines = 1 + int(std::count(statsText_.begin(), statsText_.end(), '\n'));
+        Rect r{8, 8, 260, 12.0f + 18.0f * float(lines)};
+        gui_->setDepth(-1000);  // over whatever the game draws
+        gui_->box(r);
+        gui_->label({r.x + 8, r.y + 4, r.width - 16, r.height - 8}, statsText_);
+    }
     gui_->endFrame(overlay && overlay->drawing() ? overlay : nullptr);
 }
 

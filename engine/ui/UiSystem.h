@@ -63,6 +63,10 @@ public:
     FontLibrary& fonts() { return *fonts_; }
     /// The immediate-mode GUI for behaviours' onGui.
     DebugGui& debugGui() { return *gui_; }
+    /// Lines drawn in a box at the top-left over everything (the frame figures the player asks
+    /// for with F3); empty draws nothing.
+    void setStatsText(std::string text) { statsText_ = std::move(text); }
+    const std::string& statsText() const { return statsText_; }
     EngineContext& engine() const { return engine_; }
 
     /// Routes this frame's pointer events (called by the EventSystem object's update).
@@ -84,6 +88,7 @@ public:
     std::vector<Canvas*> rootCanvases() const;
 
 private:
+    std::string statsText_;
     friend class PointerRouter;
     /// raycast() against the current layout (the router lays out once per frame).
     GameObject* pick(Vec2 screen);

@@ -1,6 +1,5 @@
 #include "game/garage/FirstLaunch.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/EngineContext.h"
+#include "engine/time/Time.h"
 #include "game/core/StoredKeys.h"
 
-double FirstLaunch::SecondsSince2015(sl::EngineContext&) {
-    using namespace std::chrono;
-    double now = duration<double>(system_clock::now().time_since_epoch()).count();
-    return now - kEpoch2015;
+double FirstLaunch::SecondsSince2015(sl::EngineContext& engine) {
+    return engine.time().utcNow() - kEpoch2015;
 }
 
 double FirstLaunch::Read(const sl::Prefs& prefs) {
