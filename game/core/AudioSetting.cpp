@@ -46,6 +46,9 @@ float AudioSetting::StoredFxVolume(const sl::Prefs& prefs) {
 
 void AudioSetting::start() {
     FxAudio = Config::MyAudioClic;
+    // A panel in a prefab cannot point at the scene's music: it is the object named "Music".
+    if (!BackGroudAudio)
+        if (sl::GameObject* music = scene().find("Music")) BackGroudAudio = music->getComponent<sl::AudioSource>();
     sl::Prefs& prefs = engine().prefs();
     if (StoredKeys::FirsyPlay.read(prefs) != 0) {
         setSlider(BackgroudSlider, StoredKeys::BackGroudAudio.readClamped(prefs, 0.0f, 1.0f));

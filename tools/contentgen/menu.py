@@ -1,5 +1,5 @@
 """The menu canvas, "menu/CanvasMenu": the main panel, the options, the two level grids, the
-coin corner and the loading overlay, with Menu46 and HomeMenu on its root. The level buttons
+coin corner, the sound settings and the loading overlay, with Menu46 and HomeMenu on its root. The level buttons
 are not in here: HomeMenu spawns one "ui/LevelButton" per level into each grid's "Grid" from
 the game manager's level counts. scenes/Menu.json instances the canvas over a camera tour of
 the story course and points Menu46 at the figure on the plinth."""
@@ -111,6 +111,8 @@ def options_panel():
                 panel("Panel", (560, 420)),
                 text("Title", "OPTIONS", None, (500, 44), font=30, bold=True, pos=(0, 170)),
                 toggle("OptSound", "Mute all sound", "onClickOptionSound", (-40, 118)),
+                button("BtSound", "VOLUME", call("AudioSetting", "onClickSetting"), (130, 40), (190, 118), font=18,
+                       color="#7fc4ff"),
                 toggle("OptLefthand", "Left-hand controls", "onClickOptionLefthand", (-40, 74)),
                 toggle("OptGreenBlood", "Green blood", "onClickGreenBlood", (-40, 30)),
                 text("AdsLabel", "Adverts:", None, (500, 30), font=18, color="#d8dde8", pos=(0, -14)),
@@ -124,6 +126,28 @@ def options_panel():
                 button("BtClose", "CLOSE", call("Menu46", "onClickQuitNo"), (150, 48), (166, -130), font=20,
                        color="#7fc4ff"),
             ]}
+
+
+def slider(name, label, y):
+    """A labelled 0..1 volume slider that stores itself through AudioSetting."""
+    return [text(name + "Label", label, None, (140, 30), font=20, align=3, pos=(-150, y)),
+            {"prefab": "ui/Slider", "name": name,
+             "overrides": {".": {"RectTransform": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                                   "sizeDelta": [240, 28], "anchoredPosition": [70, y]},
+                                 "Slider": {"onValueChanged": call("AudioSetting", "UpdateSound")}}}}]
+
+
+def sound_panel():
+    """The sound settings, opened from the options: music and effects volumes."""
+    return {"name": "uiSound", "active": False, "components": [rect(**FULL)], "children": [
+        {"name": "Shade", "components": [rect(**FULL), {"type": "UiImage", "color": "#00000080"}]},
+        panel("Panel", (460, 250)),
+        text("Title", "SOUND", None, (400, 44), font=30, bold=True, pos=(0, 84)),
+        *slider("MusicSlider", "Music", 24),
+        *slider("FxSlider", "Effects", -26),
+        button("BtBack", "BACK", call("AudioSetting", "onClickBack"), (150, 48), (0, -90), font=20,
+               color="#7fc4ff"),
+    ]}
 
 
 def coin_corner():
@@ -146,6 +170,7 @@ def canvas():
         icon_button("BtnSetting", "IconGear", call("Menu46", "onClickOption"), (-40, -36), (1, 1)),
         icon_button("BtnBack", "IconArrowLeft", call("Menu46", "onClickBack"), (40, -36), (0, 1), active=False),
         options_panel(),
+        sound_panel(),
         {"name": "Loading", "active": False,
          "components": [rect(**FULL), {"type": "UiImage", "color": "#05070ce8"}],
          "children": [text("Text", "LOADING...", None, (400, 60), font=34, bold=True)]},
@@ -161,5 +186,9 @@ def canvas():
             "GridRamp": {"ref": "SelectLevelMega/Grid"}, "GridGT": {"ref": "SelectLevelGT/Grid"}}
     return {"name": "CanvasMenu",
             "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [800, 480]},
-                           home, menu46],
+                           home, menu46,
+                           # BackGroudAudio is the scene's "Music", found at start.
+                           {"type": "AudioSetting", "audioSetting": {"ref": "uiSound"},
+                            "BackgroudSlider": {"ref": "uiSound/MusicSlider"},
+                            "FxSlider": {"ref": "uiSound/FxSlider"}}],
             "children": kids}
