@@ -17,9 +17,7 @@
 #if __has_include("game/character/Character.h")
 #include "game/character/Character.h"
 #endif
-#if __has_include("game/ui/ManageDialog.h")
 #include "game/ui/ManageDialog.h"
-#endif
 
 namespace {
 
@@ -117,9 +115,7 @@ void characterInputChangeControl([[maybe_unused]] bool active) {
 
 /// The dialog manager's replay flag: the car fell into a dead zone and is replaying.
 bool dialogIsReplay() {
-#if __has_include("game/ui/ManageDialog.h")
     if (auto* dialogs = Config::MyManageDialog.get()) return dialogs->isReplay;
-#endif
     return false;
 }
 

@@ -20,10 +20,7 @@
 #include "game/garage/TestGetInCar.h"
 #define SL_HAVE_TEST_GET_IN_CAR 1
 #endif
-#if __has_include("game/ui/ManageDialog.h")
 #include "game/ui/ManageDialog.h"
-#define SL_HAVE_MANAGE_DIALOG 1
-#endif
 
 SL_REGISTER_COMPONENT(PlayerMove) {}
 
@@ -137,7 +134,5 @@ void PlayerMove::CharacterCarIn() {
 }
 
 void PlayerMove::CharacterCarOut() {
-#ifdef SL_HAVE_MANAGE_DIALOG
     if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->OnClickGetOutCar();
-#endif
 }

@@ -18,35 +18,19 @@
 #include "game/core/Fps.h"
 // The pause dialog and the mission manager come with later subsystems; until their headers
 // exist the back key and the focus loss have nothing to call and do nothing.
-#if __has_include("game/ui/PauseGui.h")
-#include "game/ui/PauseGui.h"
-#define SL_HAVE_PAUSE_GUI 1
-#endif
-#if __has_include("game/missions/ManageMission.h")
 #include "game/missions/ManageMission.h"
-#define SL_HAVE_MANAGE_MISSION 1
-#endif
+#include "game/ui/PauseGui.h"
 
 namespace {
 
-void askForPause([[maybe_unused]] const sl::Ref<PauseGui>& pause) {
-#ifdef SL_HAVE_PAUSE_GUI
+void askForPause(const sl::Ref<PauseGui>& pause) {
     if (auto* p = pause.get()) p->askForPause();
-#endif
 }
 
-bool hasPauseDialog([[maybe_unused]] const sl::Ref<PauseGui>& pause) {
-#ifdef SL_HAVE_PAUSE_GUI
-    return bool(pause);
-#else
-    return false;
-#endif
-}
+bool hasPauseDialog(const sl::Ref<PauseGui>& pause) { return bool(pause); }
 
 void leaveForMenu() {
-#ifdef SL_HAVE_MANAGE_MISSION
     if (auto* mission = Config::myMissionManager.get()) mission->OnClickGoMenu();
-#endif
 }
 
 }  // namespace
@@ -67,9 +51,7 @@ void ControlManager::start() {
     }
     playerMove = gameObject().getComponent<PlayerMove>();
     if (auto* move = playerMove.get()) move->StartMe();
-#ifdef SL_HAVE_PAUSE_GUI
     if (sl::GameObject* box = scene().find("PauseBox")) pauseMenu = box->getComponent<PauseGui>();
-#endif
     HideUnusedSteering();
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/Config.h"
 #include "game/core/ManageQuality.h"
 #include "game/core/StoredKeys.h"
+#include "game/vehicle/CarPhysics.h"
 
 void Fps::awake() {
     if (!myQuality) myQuality = gameObject().getComponent<ManageQuality>();
@@ -48,6 +49,8 @@ void Fps::CountSlowSecond() {
 void Fps::ShowCheckFpsDialog() {
     Config::Step = Config::stepPauseLowFps;
     if (auto* controls = Config::AllControl.get()) controls->setActive(false);
+    // Released controls: play resumes with the player's next input, not a throttle held before.
+    if (auto* car = Config::MyPlayer.get()) car->InputReset(false);
     sl::AudioListener::setPaused(true);
     time().setTimeScale(0);
     if (auto* panel = PauseLowFpsUI.get()) panel->setActive(true);

@@ -19,6 +19,7 @@ void StartUp::awake() {
     if (!Config::isInitailzed) InitialiseProcess();
 
     Config::SCENE = Scene;
+    if (GAMEMODE == 0 || GAMEMODE == 1) Config::GAMEMODE = GameMode(GAMEMODE);
     if (Scene == SceneEnum::Game && initCAR) SpawnPlayerCar();
     // Re-armed on every scene load until the watch has fired twice in this installation.
     Config::checkLowFps = StoredKeys::checklowfps.read(engine().prefs()) < 2;
@@ -112,5 +113,5 @@ void StartUp::SpawnPlayerCar() {
 }
 
 SL_REGISTER_COMPONENT(StartUp) {
-    t.field("Scene", &StartUp::Scene).field("initCAR", &StartUp::initCAR);
+    t.field("Scene", &StartUp::Scene).field("initCAR", &StartUp::initCAR).field("GAMEMODE", &StartUp::GAMEMODE);
 }

@@ -10,6 +10,7 @@ class StartUp : public sl::Behaviour {
 public:
     SceneEnum Scene = SceneEnum::Game;  // kind of this scene
     bool initCAR = false;               // in a Game scene, spawn the selected car
+    int GAMEMODE = -1;                  // the mode a game scene runs (0 free, 1 story); -1 leaves it
 
     /// Where the player's car appears in the race scenes.
     static constexpr sl::Vec3 kCarSpawn{-319.0f, 41.0f, -985.0f};

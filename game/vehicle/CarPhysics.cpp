@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
@@ -18,34 +19,20 @@
 #include "engine/time/Time.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "engine/prefs/Prefs.h"
 #include "game/core/Config.h"
 #include "game/core/StoredKeys.h"
 #include "game/core/Utils.h"
 #include "game/vehicle/DestructableCarPart.h"
 
-// The race, the mission manager, the dialog manager, the camera and the character's entry
-// point come with their own subsystems. Until a header exists the car skips what needs it,
-// exactly as it does when the behaviour is missing from the scene.
-#if __has_include("game/camera/CameraMove.h")
+#include "engine/physics/Collision.h"
 #include "game/camera/CameraMove.h"
-#define SL_HAVE_CAMERA_MOVE 1
-#endif
-#if __has_include("game/character/InteractionCar.h")
-#include "game/character/InteractionCar.h"
-#define SL_HAVE_INTERACTION_CAR 1
-#endif
-#if __has_include("game/missions/ManageMission.h")
+#include "game/camera/DecrocheCam.h"
+#include "game/core/GameManager.h"
+#include "game/missions/CheckpointSmash.h"
 #include "game/missions/ManageMission.h"
-#define SL_HAVE_MANAGE_MISSION 1
-#endif
-#if __has_include("game/missions/MissionSmash.h")
 #include "game/missions/MissionSmash.h"
-#define SL_HAVE_MISSION_SMASH 1
-#endif
-#if __has_include("game/ui/ManageDialog.h")
 #include "game/ui/ManageDialog.h"
-#define SL_HAVE_MANAGE_DIALOG 1
-#endif
 
 SL_REGISTER_COMPONENT(CarPhysics) {
     using C = CarPhysics;
@@ -71,9 +58,6 @@ SL_REGISTER_COMPONENT(CarPhysics) {
         .field("DoorLeft", &C::DoorLeft)
         .field("heliSplash", &C::heliSplash)
         .field("goCharacterInterractiveCar", &C::goCharacterInterractiveCar)
-#ifdef SL_HAVE_INTERACTION_CAR
-        .field("interactionCar", &C::interactionCar)
-#endif
         .field("isSpeedTrailActive", &C::isSpeedTrailActive)
         .field("lastCarEntryStatus", &C::lastCarEntryStatus)
         .handler("InputChangeControl", &C::InputChangeControl)
@@ -145,19 +129,15 @@ void CarPhysics::awake() {
     if (!body_ || !vehicle_)
         sl::Log::error("CarPhysics on '" + transform().path() +
                        "': needs a RigidBody and a VehicleController on the same object");
-#ifdef SL_HAVE_MANAGE_MISSION
     if (sl::GameObject* missions = scene().find("Missions"))
         manageMission = missions->getComponent<ManageMission>();
-#endif
 
     if (sl::VehicleController* v = vehicle()) {
         v->exhaustFlame = false;
         goalMaxSpeed = v->defaultMaxSpeed;
     }
 
-#ifdef SL_HAVE_CAMERA_MOVE
     if (sl::Camera* cam = sl::Camera::main(engine())) myCameraMove = cam->gameObject().getComponent<CameraMove>();
-#endif
     if (sl::GameObject* steer = SteerModel.get()) rotationSteer = steer->transform().localEulerAngles();
     colCharacterInterractiveCar.clear();
     if (sl::GameObject* entry = goCharacterInterractiveCar.get())
@@ -235,9 +215,7 @@ void CarPhysics::reportCarEntryStatus() {
     else
         return;
     lastCarEntryStatus = status;
-#ifdef SL_HAVE_MANAGE_DIALOG
     if (ManageDialog* dialog = Config::MyManageDialog.get()) dialog->GetInOutCarUI(status);
-#endif
 }
 
 // ---- Every physics step ----------------------------------------------------------------------
@@ -286,15 +264,170 @@ void CarPhysics::endSkidMarks() {
 // ---- Trigger volumes -------------------------------------------------------------------------
 
 void CarPhysics::onTriggerEnter(sl::Collider& other) {
-    const sl::GameObject& zone = other.gameObject();
-    if (zone.compareTag("DontAllege"))
+    sl::GameObject& zone = other.gameObject();
+    if (zone.compareTag("DecrocheCam"))
+        startDetachShot(zone);
+    else if (zone.compareTag("DeadZone"))
+        enterDeadZone();
+    else if (zone.compareTag("Moving"))
+        enterPlatform(zone);
+    else if (zone.compareTag("DontAllege"))
         DontAllege = true;
+    else if (zone.compareTag("Finish"))
+        enterFinish(zone, false);
+    else if (zone.compareTag("FinishGT"))
+        enterFinish(zone, true);
     else if (zone.compareTag("Speed"))
         enterSpeedZone();
 }
 
 void CarPhysics::onTriggerExit(sl::Collider& other) {
-    if (other.gameObject().compareTag("DontAllege")) DontAllege = false;
+    const sl::GameObject& zone = other.gameObject();
+    if (zone.compareTag("DontAllege"))
+        DontAllege = false;
+    else if (zone.compareTag("Moving"))
+        leavePlatform();
+}
+
+ManageMission* CarPhysics::missionManager() {
+    if (ManageMission* m = manageMission.get()) return m;
+    manageMission = Config::myMissionManager;
+    return manageMission.get();
+}
+
+bool CarPhysics::raceEnded() {
+    ManageMission* m = missionManager();
+    return m && m->endClaimed;
+}
+
+int CarPhysics::levelNumber() {
+    CheckpointSmash* c = Config::checkpointSmash.get();
+    return c ? c->CP : 0;
+}
+
+void CarPhysics::logEvent(const std::string& name) { GameManager::Instance(scene()).LogEvent(name); }
+
+void CarPhysics::startDetachShot(sl::GameObject& zone) {
+    CameraMove* camera = myCameraMove.get();
+    const DecrocheCam* shot = zone.getComponent<DecrocheCam>();
+    if (!camera || !shot) return;
+    const sl::Transform* from = shot->DecrochePos.get();
+    camera->DecrocheAndGo(from ? from->position() : zone.transform().position(), shot->DecrocheSpeed,
+                          shot->DecrocheTime, shot->SlowMotion);
+}
+
+void CarPhysics::enterDeadZone() {
+    // One fall per run; the car has several colliders and the run may already be over.
+    if (raceEnded() || isInvoking("KillDriver")) return;
+    logEvent((Config::GAMEMODE == GameMode::FreeMode ? "Level_FreeMode_Lose_" : "Level_StoryModes_Lose_") +
+             std::to_string(levelNumber()));
+    if (ManageDialog* dialogs = Config::MyManageDialog.get()) {
+        dialogs->isReplay = true;
+        if (sl::GameObject* waster = dialogs->Waster.get()) waster->setActive(true);
+    }
+    invoke("KillDriver", kDeadZoneDelay, [this] {
+        if (ManageMission* mission = missionManager()) mission->LostMission();
+    });
+}
+
+void CarPhysics::enterPlatform(sl::GameObject& zone) {
+    if (nbPlatformCol == 0) {
+        if (sl::Transform* parent = zone.transform().parent()) transform().setParent(parent, true);
+        isMovingPlatform = true;
+    }
+    ++nbPlatformCol;
+}
+
+void CarPhysics::leavePlatform() {
+    if (nbPlatformCol <= 0) return;
+    if (--nbPlatformCol == 0) {
+        transform().setParent(nullptr, true);
+        isMovingPlatform = false;
+    }
+}
+
+void CarPhysics::enterFinish(sl::GameObject& zone, bool story) {
+    ManageMission* mission = missionManager();
+    // The first end of a run counts: one finish per run whatever the number of colliders.
+    if (mission ? !mission->ClaimEnd() : finishClaimed_) return;
+    finishClaimed_ = true;
+    sl::Prefs& prefs = engine().prefs();
+    const bool storyMode = Config::GAMEMODE == GameMode::StoryMode;
+    if (story) {
+        if (storyMode) StoredKeys::StarGT.write(prefs, 3);
+        logEvent("Level_StoryMode_Win_" + std::to_string(levelNumber()));
+        if (ManageDialog* dialogs = Config::MyManageDialog.get())
+            if (sl::GameObject* victory = dialogs->Victory.get()) victory->setActive(true);
+        invoke("WinMission", kFinishGTWinDelay, [this] {
+            if (ManageMission* m = missionManager()) m->WinMission();
+        });
+    } else {
+        if (!storyMode) StoredKeys::StarRamp.write(prefs, 3);
+        logEvent("Level_FreeMode_Win_" + std::to_string(levelNumber()));
+        startDetachShot(zone);
+        if (CameraMove* camera = myCameraMove.get())
+            if (sl::GameObject* fx = camera->CameEffect.get(); fx && fx->transform().childCount() > 0)
+                fx->transform().child(0).gameObject().setActive(true);
+        if (CheckpointSmash* c = Config::checkpointSmash.get())
+            if (sl::AudioSource* horn = c->audioHorn.get()) horn->play();
+        invoke("Victory", kFinishVictoryDelay, [] {
+            if (ManageDialog* dialogs = Config::MyManageDialog.get())
+                if (sl::GameObject* victory = dialogs->Victory.get()) victory->setActive(true);
+        });
+        invoke("WinMission", kFinishWinDelay, [this] {
+            if (ManageMission* m = missionManager()) m->WinMission();
+        });
+    }
+    prefs.save();
+}
+
+// ---- Collisions and damage -------------------------------------------------------------------
+
+void CarPhysics::onCollisionEnter(const sl::Collision& hit) {
+    const sl::GameObject* other = hit.gameObject;
+    if (!other || other->layer() == kCharacterLayer || other->compareTag("NoDamage")) return;
+    if (other->compareTag("Terrain")) {
+        // A crash on the ground throws the driver out: only in play, and once per run.
+        if (Config::Step != Config::stepInGame || raceEnded()) return;
+        if (ManageMission* mission = missionManager()) mission->LostMission();
+        return;
+    }
+    if (hit.contacts.empty()) return;
+    const sl::VehicleController* v = vehicle();
+    if (!IsDamagingHit(Speed * 3.6f, v ? v->defaultMaxSpeed : 0, WaitUntilNextDestruct)) return;
+    WaitUntilNextDestruct = TimeBwt2Destruct;  // the wait starts even when nothing breaks
+    sl::Vec3 d = hit.contacts.front().point - transform().position();
+    if (glm::length(d) > 0) d = glm::normalize(d);
+    const bool right = glm::cross(transform().forward(), d).y >= 0;
+    auto& side = right ? destructRight : destructLeft;
+    DestructableCarPart* part = PickPart(side, Utils::nbRandom(int(side.size())));
+    if (!part || Utils::nbRandom(2 * std::max(part->OneChanceOn, 1)) != 0) return;
+    part->BreakOff(Utils::nbRandomSens());
+    if (Config::Quality >= 0 && !DestructEffect.empty()) spawnAtPart(*part);
+}
+
+bool CarPhysics::IsDamagingHit(float forwardKmh, float defaultCapKmh, float waitLeft) {
+    return waitLeft <= 0 && forwardKmh >= kDamageShareOfCap * defaultCapKmh;
+}
+
+DestructableCarPart* CarPhysics::PickPart(const std::vector<sl::Ref<DestructableCarPart>>& parts, int startIndex) {
+    const size_t n = parts.size();
+    if (n == 0) return nullptr;
+    const size_t start = size_t(std::clamp(startIndex, 0, int(n) - 1));
+    for (size_t k = 0; k < n; ++k)
+        if (DestructableCarPart* p = parts[(start + k) % n].get(); p && !p->isDestroyed) return p;
+    return nullptr;
+}
+
+void CarPhysics::spawnAtPart(DestructableCarPart& part) {
+    std::string error;
+    auto prefab = engine().resources().loadPrefab(DestructEffect, error);
+    if (!prefab) {
+        sl::Log::warning("CarPhysics on '" + transform().path() + "': DestructEffect '" + DestructEffect +
+                         "' not spawned (" + error + ")");
+        return;
+    }
+    sl::instantiate(scene(), *prefab, part.transform().position(), part.transform().rotation(), &part.transform());
 }
 
 void CarPhysics::enterSpeedZone() {
@@ -341,9 +474,7 @@ void CarPhysics::InputNos(bool nos) {
 }
 
 bool CarPhysics::boostReserveLeft() const {
-#ifdef SL_HAVE_MISSION_SMASH
     if (MissionSmash* race = Config::MySmash.get()) return race->Nos > 0;
-#endif
     // No race in the scene: nothing meters the boost.
     return true;
 }
@@ -413,6 +544,10 @@ void CarPhysics::SetRealMaxspeed(float maxs) {
 // ---- Reset, water, entry ---------------------------------------------------------------------
 
 void CarPhysics::ResetAndRepare() {
+    finishClaimed_ = false;
+    cancelInvoke("KillDriver");
+    cancelInvoke("WinMission");
+    cancelInvoke("Victory");
     repairSide(destructRight);
     repairSide(destructLeft);
     if (sl::VehicleController* v = vehicle()) v->killEngine();
@@ -436,9 +571,7 @@ void CarPhysics::ResetPhysics() {
 }
 
 void CarPhysics::FailedWater() {
-#ifdef SL_HAVE_MANAGE_MISSION
-    if (ManageMission* mission = manageMission.get()) mission->LostMission();
-#endif
+    if (ManageMission* mission = missionManager()) mission->LostMission();
     if (sl::RigidBody* rb = body()) {
         rb->setUseGravity(false);
         rb->setDrag(kWaterDrag);

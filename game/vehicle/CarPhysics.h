@@ -13,6 +13,7 @@
 
 namespace sl {
 class Collider;
+struct Collision;
 class GameObject;
 class ParticleSystem;
 class RigidBody;
@@ -30,6 +31,12 @@ public:
     static constexpr float SPEED_REACH_BOOSTSPEED = 0.5f;  // rate the cap follows its goal
     static constexpr float SPEED_ZONE_FACTOR = 2;          // cap factor inside a "Speed" zone
     static constexpr float GAME_TOP_SPEED = 210;           // km/h gearing unless a checkpoint asks more
+    static constexpr float kDamageShareOfCap = 0.75f;      // a hit damages from this share of the cap
+    static constexpr float kDeadZoneDelay = 0.4f;          // fall into a dead zone to the loss
+    static constexpr float kFinishGTWinDelay = 0.2f;       // story finish to the win
+    static constexpr float kFinishWinDelay = 1;            // free-mode finish to the win
+    static constexpr float kFinishVictoryDelay = 2;        // free-mode finish to the victory overlay
+    static constexpr int kCharacterLayer = 12;             // hits with it never damage
 
     // ---- Measured every frame
     float Speed = 0;    // m/s along the car's forward axis, negative when reversing
@@ -97,6 +104,14 @@ public:
     /// True when the left door has broken off (its holder has no child left).
     bool isDoorLeftDestroyed() const;
 
+    // ---- Damage rule
+    /// A hit damages when no part broke in the last 2 s and the car drives forward at 75 % or
+    /// more of its default cap (reversing never damages).
+    static bool IsDamagingHit(float forwardKmh, float defaultCapKmh, float waitLeft);
+    /// The first part not yet broken, walking `parts` circularly from `startIndex`; null when
+    /// every part is gone or there is none.
+    static DestructableCarPart* PickPart(const std::vector<sl::Ref<DestructableCarPart>>& parts, int startIndex);
+
     // ---- Caps
     /// Cap of a checkpoint with its own top speed; above 210 it also raises the gearing.
     void SetCustomMaxspeed(float maxs);
@@ -126,6 +141,7 @@ protected:
     void fixedUpdate() override;
     void onTriggerEnter(sl::Collider& other) override;
     void onTriggerExit(sl::Collider& other) override;
+    void onCollisionEnter(const sl::Collision& hit) override;
 
 private:
     void measureSpeed();
@@ -141,6 +157,18 @@ private:
     void repairSide(std::vector<sl::Ref<DestructableCarPart>>& parts);
     void spawnAtCar(const char* field, const std::string& resource);
     bool boostReserveLeft() const;
+    ManageMission* missionManager();
+    bool raceEnded();
+    static int levelNumber();
+    void logEvent(const std::string& name);
+    void startDetachShot(sl::GameObject& zone);
+    void enterDeadZone();
+    void enterPlatform(sl::GameObject& zone);
+    void leavePlatform();
+    void enterFinish(sl::GameObject& zone, bool story);
+    void spawnAtPart(DestructableCarPart& part);
+
+    bool finishClaimed_ = false;  // a finish without a mission manager in the scene
 
     sl::Ref<sl::RigidBody> body_;
     sl::Ref<sl::VehicleController> vehicle_;

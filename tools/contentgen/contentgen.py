@@ -20,6 +20,7 @@ import cars
 import levels
 import menu
 import props
+import racegui
 import tires
 from common import CONTENT, hex_rgb, write_json, write_png
 
@@ -66,6 +67,7 @@ def files():
         out["resources/%s.json" % path] = prefab
     for path, material in props.materials().items():
         out[path + ".json"] = material
+    out.update(racegui.files())
     return out
 
 

@@ -222,6 +222,7 @@ def gt_course():
     c.descent(45, 9, 120, end_wall=True)
     c.arch(-992 + 12, "StartGate", "materials/level/Checker")
     c.arch(c.z - 30, "FinishLine", "materials/level/Checker", tag="FinishGT")
+    gt_race(c)
     return c
 
 
@@ -388,3 +389,94 @@ def main_camera():
                            {"type": "AudioListener"},
                            {"type": "CameraMove", "InitDistance": 7, "InitHeight": 3},
                            {"type": "AudioSource", "playOnAwake": False}])
+
+
+# --- the race of a course: checkpoints, start line, pick-ups, water and dead zones --------
+
+RACE_TRIGGER_H = 10.0  # tall enough for a car that flies through a gate
+
+
+def _trigger_box(size, center=None):
+    return box_collider(size, center=center, trigger=True)
+
+
+def checkpoint(course, cp, z_spawn, z_gate, coins=200, max_speed=0, no_nos=False):
+    """Checkpoint `cp`: the car respawns at z_spawn, the gate it drives through at z_gate.
+    Checkpoint 1 is the start: it has a spawn point but no gate."""
+    y = course._deck_y(z_spawn)
+    comp = {"type": "CheckpointSmash", "CP": cp, "Coins": coins}
+    if max_speed:
+        comp["MaxSpeed"] = max_speed
+    if no_nos:
+        comp["NoNos"] = True
+    kids = [obj("Spawn", pos=(0, 0, z_spawn - z_gate))]
+    comps = [comp]
+    if cp > 1:
+        w = course.w - 2 * BARRIER_W
+        comps.append(_trigger_box((w, RACE_TRIGGER_H, 2.0), center=(0, RACE_TRIGGER_H / 2, 0)))
+        comps.append({"type": "AudioSource", "clip": "sounds/Horn", "playOnAwake": False, "spatialBlend": 0})
+        banner = "#e84d4d" if no_nos else "#27c4e8"
+        kids.append(obj("Marker", children=[
+            obj("PostL", layer=14, pos=(-course.w / 2 - 0.4, 3.2, 0),
+                components=[renderer(box((0.5, 6.4, 0.5), "#f4f4f4"), LIT, True)]),
+            obj("PostR", layer=14, pos=(course.w / 2 + 0.4, 3.2, 0),
+                components=[renderer(box((0.5, 6.4, 0.5), "#f4f4f4"), LIT, True)]),
+            obj("Banner", layer=14, pos=(0, 6.0, 0),
+                components=[renderer(box((course.w + 1.3, 0.9, 0.25), banner), LIT, True)]),
+            obj("Line", pos=(0, 0.03, 0),
+                components=[renderer(box((course.w - 1.2, 0.04, 0.6), banner), LIT, True, False)])]))
+    spawn_z = z_gate if cp > 1 else z_spawn
+    return obj("CP%d" % cp, pos=(course.x, y, spawn_z), components=comps, children=kids)
+
+
+def pickup(kind, course, z, dx=0.0):
+    """A time ("Time") or nitro ("Nos") pick-up floating over the deck."""
+    y = course._deck_y(z)
+    color = "#ffd23f" if kind == "Time" else "#33b5ff"
+    return obj("Bonus%s%d" % (kind, int(-z)), pos=(course.x + dx, y + 1.3, z),
+               components=[{"type": "BonusTime" if kind == "Time" else "BonusNos"},
+                           _trigger_box((3.2, 3.2, 3.2))],
+               children=[obj("Gem", euler=(0, 45, 0),
+                             components=[renderer(box((1.2, 1.2, 1.2), color), LIT, False, False)]),
+                         obj("Ring", pos=(0, -1.2, 0),
+                             components=[renderer(cylinder(1.2, 0.05, 16, color), LIT, False, False)])])
+
+
+def dead_zone(name, center, size):
+    return obj(name, tag="DeadZone", pos=center, components=[_trigger_box(size)])
+
+
+def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55)):
+    """The race of a course. `checkpoints`: (cp, z_spawn, z_gate, options) in order;
+    `pickups`: (kind, z, dx). The lake under the first gap sinks a car that falls in it; a
+    dead zone under the rest of the course ends every other fall, and a net far below the
+    ground catches anything that still falls."""
+    cx = course.x
+    z_min = min(d[0] for d in course.decks) - 15
+    z_max = max(d[1] for d in course.decks) + 15
+    lx, lz = lake_size[0] / 2, lake_size[1] / 2
+    half = 60.0
+    y_dz = 15.0
+    zones = [
+        dead_zone("DeadZoneStart", (cx, y_dz, (z_min + lake_z - lz) / 2), (2 * half, 10, lake_z - lz - z_min)),
+        dead_zone("DeadZoneEnd", (cx, y_dz, (lake_z + lz + z_max) / 2), (2 * half, 10, z_max - lake_z - lz)),
+        dead_zone("DeadZoneLakeL", (cx - (half + lx) / 2, y_dz, lake_z), (half - lx, 10, 2 * lz)),
+        dead_zone("DeadZoneLakeR", (cx + (half + lx) / 2, y_dz, lake_z), (half - lx, 10, 2 * lz)),
+        dead_zone("Net", (cx, -30, (z_min + z_max) / 2), (4000, 20, 4000)),
+    ]
+    water = obj("Water", pos=(cx, -0.75, lake_z), components=[{"type": "WaterTop"}, _trigger_box((lx * 2, 2, lz * 2))])
+    start = obj("StartLine", pos=(cx, course._deck_y(start_z), start_z),
+                components=[{"type": "StartRaceTrigger"},
+                            _trigger_box((course.w - 2 * BARRIER_W, RACE_TRIGGER_H, 2.0),
+                                         center=(0, RACE_TRIGGER_H / 2, 0))])
+    cps = [checkpoint(course, cp, zs, zg, **opts) for cp, zs, zg, opts in checkpoints]
+    items = [pickup(kind, course, z, dx) for kind, z, dx in pickups]
+    course.pieces.append(obj("Race", components=[{"type": "MissionSmash"}],
+                             children=[start, *cps, *items, water, *zones]))
+
+
+def gt_race(course):
+    race(course,
+         checkpoints=[(1, -985, -985, {}), (2, -776, -748, {}), (3, -590, -581, {}), (4, -522, -514, {})],
+         pickups=[("Nos", -945, 1.5), ("Time", -895, -1.5), ("Time", -760, 0), ("Nos", -665, 0), ("Nos", -545, 1.5)],
+         lake_z=-817, start_z=-979)

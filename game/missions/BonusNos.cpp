@@ -1,0 +1,16 @@
+#include "game/missions/BonusNos.h"
+
+#include "engine/content/Registry.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Config.h"
+#include "game/missions/MissionSmash.h"
+#include "game/missions/RaceLayers.h"
+
+void BonusNos::onTriggerEnter(sl::Collider& other) {
+    if (once || !RaceLayers::isPlayer(other)) return;
+    once = true;
+    if (MissionSmash* race = Config::MySmash.get()) race->GetBonusNos();
+    scene().destroy(gameObject());
+}
+
+SL_REGISTER_COMPONENT(BonusNos) { t.field("once", &BonusNos::once); }

@@ -1,0 +1,176 @@
+#include "game/ui/AnimUIWin.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Registry.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/StoredKeys.h"
+
+namespace {
+constexpr float kFade = 0.2f;
+constexpr float kButtonsDelay = 1.2f;
+
+void setAlpha(const sl::Ref<sl::CanvasGroup>& g, float a) {
+    if (sl::CanvasGroup* c = g.get()) c->setAlpha(a);
+}
+void fade(const sl::Ref<sl::CanvasGroup>& g, float to, float duration) {
+    if (sl::CanvasGroup* c = g.get()) sl::Tween::alpha(c->gameObject(), to, duration);
+}
+sl::GameObject* objectOf(const sl::Ref<sl::CanvasGroup>& g) {
+    sl::CanvasGroup* c = g.get();
+    return c ? &c->gameObject() : nullptr;
+}
+void play(const sl::Ref<sl::AudioSource>& a) {
+    if (sl::AudioSource* s = a.get()) s->play();
+}
+}  // namespace
+
+int AnimUIWin::UnlockAfterWin(int won, int stored, int levels) {
+    int unlock = std::max(stored, won + 1);
+    if (levels > 0) unlock = std::min(unlock, levels - 1);
+    return std::max(unlock, 0);
+}
+
+void AnimUIWin::onEnable() {
+    isCountMoney = false;
+    // 1. Entrance set-up.
+    if (sl::GameObject* bg = objectOf(BG)) bg->transform().setLocalPosition(sl::Vec3(startPosition, 0));
+    fade(img2, 0, kFade);
+    play(Gacha_Move);
+    // 2. The progress is saved as soon as the panel shows.
+    SaveProgress();
+    // 3. The look the sequence starts from.
+    sl::GameObject* bg = objectOf(BG);
+    if (bg)
+        if (sl::Transform* start = PointStart.get()) bg->transform().setPosition(start->position());
+    setAlpha(BG, 1);
+    setAlpha(img1, 1);
+    setAlpha(Win, 0);
+    setAlpha(btnNext, 0);
+    setAlpha(BtnReStart, 0);
+    for (auto& s : Star) setAlpha(s, 0);
+    if (bg) {
+        sl::Vec3 centre = PointCenter ? PointCenter->position() : bg->transform().position();
+        sl::Tween::move(*bg, centre, TimeMove).setDelay(TimeDelay).setOnComplete([this] { onCentre(); });
+    } else {
+        ShowButtons();
+    }
+}
+
+void AnimUIWin::onCentre() {
+    fade(img1, 0, kFade);
+    sl::GameObject* logo = Logo.get();
+    if (!logo) return onLogo();
+    auto tween = sl::Tween::scale(*logo, sl::Vec3(ScaleLogo.x, ScaleLogo.y, 0), TimeScale).setDelay(0.4f);
+    if (!animLogo.empty()) tween.setEase(animLogo);
+    tween.setOnComplete([this] { onLogo(); });
+}
+
+void AnimUIWin::onLogo() {
+    fade(img2, 1, kFade);
+    fade(Win, 1, 0.1f);
+    sl::GameObject* bg = objectOf(BG);
+    if (!bg || !PointEnd) return onEnd();
+    sl::Tween::move(*bg, PointEnd->position(), TimeMove).setOnComplete([this] { onEnd(); });
+}
+
+void AnimUIWin::onEnd() {
+    fade(img2, 0, kFade);
+    fade(BG, 0, kFade);
+    if (Star.empty()) {
+        invoke("ShowButtons", kButtonsDelay, [this] { ShowButtons(); });
+        return;
+    }
+    for (size_t i = 0; i < Star.size(); ++i) {
+        sl::GameObject* star = objectOf(Star[i]);
+        if (!star) continue;
+        const float delay = TimeDelayStar * float(i);
+        const bool last = i + 1 == Star.size();
+        star->transform().setLocalScale(localScale);
+        sl::Tween::scale(*star, sl::Vec3(ScaleStar, ScaleStar, 1), TimeStar).setDelay(delay).setOnComplete([this] {
+            play(GetStar);
+        });
+        Star[i]->setAlpha(Alpha);
+        auto f = sl::Tween::alpha(*star, FadeStar, TimeFadeStar).setDelay(delay);
+        if (last)
+            f.setOnComplete([this] {
+                isCountMoney = true;
+                invoke("ShowButtons", kButtonsDelay, [this] { ShowButtons(); });
+            });
+    }
+}
+
+void AnimUIWin::SaveProgress() {
+    sl::Prefs& prefs = engine().prefs();
+    GameManager& manager = GameManager::Instance(scene());
+    if (Config::GAMEMODE == GameMode::StoryMode) {
+        int won = StoredKeys::CurrentLevelGT.read(prefs);
+        StoredKeys::WinLevelGT.write(prefs, 1);
+        StoredKeys::UnlockLevelGT.write(
+            prefs, UnlockAfterWin(won, StoredKeys::UnlockLevelGT.read(prefs), manager.maxLevelGT));
+    } else {
+        int won = StoredKeys::CurrentLevelMegaramp.read(prefs);
+        StoredKeys::WinLevelMega.write(prefs, 1);
+        StoredKeys::UnlockLevelMegramp.write(
+            prefs, UnlockAfterWin(won, StoredKeys::UnlockLevelMegramp.read(prefs), manager.maxLevelRamp));
+    }
+    prefs.save();
+}
+
+void AnimUIWin::ShowButtons() {
+    sl::Prefs& prefs = engine().prefs();
+    GameManager& manager = GameManager::Instance(scene());
+    const bool story = Config::GAMEMODE == GameMode::StoryMode;
+    const int won = story ? StoredKeys::CurrentLevelGT.read(prefs) : StoredKeys::CurrentLevelMegaramp.read(prefs);
+    const int levels = story ? manager.maxLevelGT : manager.maxLevelRamp;
+    // A next level exists only below the last one.
+    if (won + 1 < levels) {
+        if (sl::GameObject* next = objectOf(btnNext)) next->setActive(true);
+        fade(btnNext, 1, kFade);
+    } else if (sl::GameObject* next = objectOf(btnNext)) {
+        next->setActive(false);
+    }
+    fade(BtnReStart, 1, kFade);
+}
+
+SL_REGISTER_COMPONENT(AnimUIWin) {
+    using A = AnimUIWin;
+    t.field("PointStart", &A::PointStart)
+        .field("PointCenter", &A::PointCenter)
+        .field("PointEnd", &A::PointEnd)
+        .field("img1", &A::img1)
+        .field("img2", &A::img2)
+        .field("Logo", &A::Logo)
+        .field("BG", &A::BG)
+        .field("Win", &A::Win)
+        .field("animLogo", &A::animLogo)
+        .field("Star", &A::Star)
+        .field("ScaleLogo", &A::ScaleLogo)
+        .field("TimeMove", &A::TimeMove)
+        .field("TimeScale", &A::TimeScale)
+        .field("TimeDelay", &A::TimeDelay)
+        .field("endMoney", &A::endMoney)
+        .field("GrowthRate", &A::GrowthRate)
+        .field("btnNext", &A::btnNext)
+        .field("BtnReStart", &A::BtnReStart)
+        .field("isCountMoney", &A::isCountMoney)
+        .field("localScale", &A::localScale)
+        .field("ScaleStar", &A::ScaleStar)
+        .field("TimeStar", &A::TimeStar)
+        .field("TimeDelayStar", &A::TimeDelayStar)
+        .field("Alpha", &A::Alpha)
+        .field("FadeStar", &A::FadeStar)
+        .field("TimeFadeStar", &A::TimeFadeStar)
+        .field("Gacha_Move", &A::Gacha_Move)
+        .field("GetStar", &A::GetStar)
+        .field("startPosition", &A::startPosition);
+}
