@@ -75,7 +75,8 @@ void ManageMission::commonFreeze(float drag) {
 }
 
 void ManageMission::WinMission() {
-    if (Config::Step == Config::stepWinMission) return;  // already won
+    // Once per run: not after a loss, nor a second time.
+    if (Config::MissionStep == Config::mstepEnd) return;
     endClaimed = true;
     Config::Step = Config::stepWinMission;
     Config::MissionStep = Config::mstepEnd;

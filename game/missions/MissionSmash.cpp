@@ -229,7 +229,10 @@ void MissionSmash::update() {
         else if (!car->wantToUseNos)
             isUsingNos = false;
     }
-    if (noNos) Nos = 0;
+    if (noNos && Nos != 0) {
+        Nos = 0;
+        if (ui) ui->SetNosFill(0);
+    }
     if (isUsingNos) {
         Nos -= dt * SpeedUseNos;
         if (Nos <= 0) {

@@ -384,6 +384,7 @@ void CarPhysics::enterFinish(sl::GameObject& zone, bool story) {
 // ---- Collisions and damage -------------------------------------------------------------------
 
 void CarPhysics::onCollisionEnter(const sl::Collision& hit) {
+
     const sl::GameObject* other = hit.gameObject;
     if (!other || other->layer() == kCharacterLayer || other->compareTag("NoDamage")) return;
     if (other->compareTag("Terrain")) {
@@ -392,11 +393,12 @@ void CarPhysics::onCollisionEnter(const sl::Collision& hit) {
         if (ManageMission* mission = missionManager()) mission->LostMission();
         return;
     }
-    if (hit.contacts.empty()) return;
     const sl::VehicleController* v = vehicle();
     if (!IsDamagingHit(Speed * 3.6f, v ? v->defaultMaxSpeed : 0, WaitUntilNextDestruct)) return;
     WaitUntilNextDestruct = TimeBwt2Destruct;  // the wait starts even when nothing breaks
-    sl::Vec3 d = hit.contacts.front().point - transform().position();
+    // The side comes from the first contact (or, without one, from where the other object is).
+    const sl::Vec3 at = hit.contacts.empty() ? other->transform().position() : hit.contacts.front().point;
+    sl::Vec3 d = at - transform().position();
     if (glm::length(d) > 0) d = glm::normalize(d);
     const bool right = glm::cross(transform().forward(), d).y >= 0;
     auto& side = right ? destructRight : destructLeft;

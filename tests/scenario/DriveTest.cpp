@@ -3,9 +3,10 @@
 // force at every physics step, boosts up to 1.35 × its default cap and no further, steers the
 // right way with each steering scheme, and the camera ends behind it.
 //
-// The tests call the car directly only where the race will (a checkpoint's own cap); until
-// the race lands, "GT" starts through its stand-in: the player controls the car and the first
-// input starts play.
+// The tests call the car directly only where the race will (a checkpoint's own cap). "GT" runs
+// its race: the intro shot holds the controls for 2 s, then the first input starts play. The
+// race is told its run has already ended, so no finish, fall or crash stops the car: these runs
+// measure the car, wherever the course takes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,8 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Config.h"
 #include "game/core/Splash.h"
+#include "game/missions/ManageMission.h"
+#include "game/missions/MissionSmash.h"
 #include "game/vehicle/CarPhysics.h"
 
 #ifndef DRIVE_CONTENT_DIR
@@ -129,6 +132,8 @@ protected:
                            [this](const std::string& path) { platform_->click(path); });
         };
         ASSERT_TRUE(engine_->scenes().loadNow("GT"));
+        ASSERT_NE(Config::myMissionManager.get(), nullptr);
+        Config::myMissionManager->endClaimed = true;
 
         car_ = Config::MyPlayer.get();
         ASSERT_NE(car_, nullptr) << "no car registered in GT: the car prefab needs CarPhysics";
@@ -194,7 +199,7 @@ TEST_F(DriveTest, HeldThrottleNeverExceedsTheCapInForce) {
         startGT({}, R"([{"t": 0.5, "axis": "Vertical", "value": 1}])");
         ASSERT_FALSE(HasFatalFailure());
         runUntil(0.1);
-        EXPECT_EQ(Config::Step, Config::stepInGameButNotReady);
+        EXPECT_EQ(Config::Step, Config::stepIntroCam);  // the race's intro shot
         if (checkpointCap > 0) car_->SetCustomMaxspeed(checkpointCap);
         const sl::Vec3 start = car_->transform().position();
         runUntil(20.5);
@@ -267,9 +272,12 @@ TEST_F(DriveTest, BoostHeldSettlesAtMostAtOnePointThreeFiveTimesTheCap) {
     for (float checkpointCap : {0.0f, kSlowCheckpoint}) {
         SCOPED_TRACE(testing::Message() << "checkpoint cap " << checkpointCap);
         startGT({}, R"([{"t": 0.5, "axis": "Vertical", "value": 1},
-                        {"t": 1.0, "key": "space", "down": true}])");
+                        {"t": 2.5, "key": "space", "down": true}])");  // once the controls show
         ASSERT_FALSE(HasFatalFailure());
         runUntil(0.1);
+        // A gauge that never empties: the boost is held for the whole run.
+        ASSERT_NE(Config::MySmash.get(), nullptr);
+        Config::MySmash->SpeedUseNos = 0;
         if (checkpointCap > 0) car_->SetCustomMaxspeed(checkpointCap);
         runUntil(18.5);
         const float base = checkpointCap > 0 ? checkpointCap : car_->vehicle()->defaultMaxSpeed;

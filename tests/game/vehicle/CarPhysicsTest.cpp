@@ -12,10 +12,7 @@
 #include "game/vehicle/DestructableCarPart.h"
 #include "tests/game/vehicle/CarTest.h"
 
-#if __has_include("game/camera/CameraMove.h")
 #include "game/camera/CameraMove.h"
-#define TEST_HAVE_CAMERA_MOVE 1
-#endif
 
 namespace {
 
@@ -26,12 +23,10 @@ const sl::Vec3 kHigh{0, 100, 0};  // far above everything: free fall
 using CarPhysicsTest = CarTest;
 
 TEST_F(CarPhysicsTest, CreationRegistersTheCarAndPreparesItsParts) {
-#ifdef TEST_HAVE_CAMERA_MOVE
     sl::GameObject& cam = scene().createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.addComponent<sl::Camera>();
     CameraMove& follow = cam.addComponent<CameraMove>();
-#endif
     spawnCar();
     EXPECT_EQ(Config::MyPlayer.get(), car);
     ASSERT_TRUE(car->SpeedTrail);
@@ -43,9 +38,7 @@ TEST_F(CarPhysicsTest, CreationRegistersTheCarAndPreparesItsParts) {
     EXPECT_NEAR(car->rotationSteer.x, 20, 1e-3);
     EXPECT_NEAR(car->rotationSteer.z, 0, 1e-3);
     EXPECT_EQ(car->colCharacterInterractiveCar.size(), 2u);
-#ifdef TEST_HAVE_CAMERA_MOVE
     EXPECT_EQ(car->myCameraMove.get(), &follow);
-#endif
 
     // A second car (a new scene, a garage choice) takes the registry over.
     CarPhysics* firstCar = car;
