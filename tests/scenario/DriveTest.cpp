@@ -220,18 +220,19 @@ TEST_F(DriveTest, HeldThrottleNeverExceedsTheCapInForce) {
 
 // Input is routed before the physics steps: a key polled in a frame drives that frame's step.
 TEST_F(DriveTest, AThrottleReachesTheCarInTheFirstPhysicsStepAfterThePoll) {
-    // The first input only starts play (step 5 to 1); the press at 1 s is the one measured.
-    startGT({}, R"([{"t": 0.5, "axis": "Vertical", "value": 1}, {"t": 0.6, "axis": "Vertical", "value": 0},
-                    {"t": 1.0, "axis": "Vertical", "value": 1}])");
+    // The first input, once the race's intro has handed the controls back, only starts play
+    // (step 5 to 1); the press at 3 s is the one measured.
+    startGT({}, R"([{"t": 2.5, "axis": "Vertical", "value": 1}, {"t": 2.6, "axis": "Vertical", "value": 0},
+                    {"t": 3.0, "axis": "Vertical", "value": 1}])");
     ASSERT_FALSE(HasFatalFailure());
     ThrottleWatch watch(*car_->vehicle());
     world_->addStepListener(watch, -1000);  // before the vehicle steps
     int64_t pollFrame = -1;
-    while (clock_ < 1.2) {
+    while (clock_ < 3.2) {
         watch.frame = frames_ + 1;
         runUntil(clock_ + kFrame);
         // The frame whose poll delivered the press: the raw axis is up from then on.
-        if (pollFrame < 0 && clock_ > 0.8 && engine_->input().getAxisRaw("Vertical") > 0) pollFrame = frames_;
+        if (pollFrame < 0 && clock_ > 2.8 && engine_->input().getAxisRaw("Vertical") > 0) pollFrame = frames_;
     }
     world_->removeStepListener(watch);
     ASSERT_EQ(Config::Step, Config::stepInGame);
