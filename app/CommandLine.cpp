@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/services/RemoteConfig.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -57,6 +59,13 @@ const std::vector<OptionRule> kRules = {
      setText(&Options::dataDir)},
     {"--script", K::Text, 0, 0, "FILE", "scripted input timeline (JSON)",
      setText(&Options::scriptFile)},
+    {"--remote-config", K::Text, 0, 0, "URL", "fetch the advert settings from URL (http:// only;\n"
+     "                          default: \"url\" of content/services/RemoteConfig.json)",
+     [](Options& o, const V& v) {
+         if (!sl::HttpUrl::parse(v.text)) return "needs an http://host[:port]/path URL, got '" + v.text + "'";
+         o.remoteConfigUrl = v.text;
+         return std::string();
+     }},
     {"--run-seconds", K::Number, 0, kMaxSeconds, "N", "run N seconds at a fixed frame time, then exit",
      setOptionalNumber(&Options::runSeconds)},
     {"--frame-time", K::Number, kMinFrameTime, 1, "S", "fixed frame time for --run-seconds (default 0.02)",

@@ -26,6 +26,7 @@ struct Options {
     std::string contentDir;  // empty: the project's content/
     std::string dataDir;     // empty: under the XDG data home
     std::string scriptFile;
+    std::optional<std::string> remoteConfigUrl;  // unset: the shipped default from content/
     std::optional<double> runSeconds;
     float frameTime = 0.02f;
     std::string dumpFile;

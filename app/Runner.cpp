@@ -19,6 +19,7 @@
 #include "engine/runtime/SceneLoader.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/services/RemoteConfig.h"
 #include "game/core/Config.h"
 
 namespace app {
@@ -30,6 +31,17 @@ namespace {
 int fail(int code, const std::string& message) {
     sl::Log::error(message);
     return code;
+}
+
+// The shipped remote-configuration URL: "url" of services/RemoteConfig.json. A missing or
+// broken file is reported and leaves the fetch off.
+std::string defaultRemoteConfigUrl(const std::string& contentRoot) {
+    const std::string path = contentRoot + "/services/RemoteConfig.json";
+    std::ifstream in(path, std::ios::binary);
+    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    if (doc.is_object() && doc.contains("url") && doc["url"].is_string()) return doc["url"];
+    sl::Log::warning(path + ": no \"url\" text; the remote configuration stays off");
+    return {};
 }
 
 // Stored strings and names can hold any bytes: they are written with bad UTF-8 replaced (U+FFFD)
@@ -98,6 +110,8 @@ int run(const Options& options) {
     eo.debug = options.debug;
     eo.seed = options.seed;
     eo.utcStart = options.utc;
+    eo.remoteConfigUrl = options.remoteConfigUrl ? *options.remoteConfigUrl
+                                                 : defaultRemoteConfigUrl(eo.contentRoot);
     if (!fs::is_directory(eo.contentRoot))
         return fail(kExitUsage, "content directory '" + eo.contentRoot + "' not found");
 
@@ -142,6 +156,8 @@ int run(const Options& options) {
     const bool fixedFrames = options.runSeconds.has_value();
     // A background load on a worker would finish after a varying number of fixed frames.
     engine.scenes().setSynchronousLoads(fixedFrames);
+    // A fixed-frame run sees each remote answer on the frame it was asked for, every time.
+    engine.remoteConfig().setWaitForAnswers(fixedFrames);
     engine.pollInput = [&](float) {
         platform->pollEvents();
         if (script)

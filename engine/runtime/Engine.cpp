@@ -7,7 +7,9 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/SceneLoader.h"
+#include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/RemoteConfig.h"
 
 namespace sl {
 
@@ -17,7 +19,11 @@ Engine::Engine(const EngineOptions& options)
       input_(std::make_unique<Input>()),
       device_(std::make_unique<Device>()),
       prefs_(Prefs::open(":memory:")),
-      analytics_(std::make_unique<Analytics>("")) {
+      analytics_(std::make_unique<Analytics>("")),
+      remoteConfig_(std::make_unique<RemoteConfig>(options.remoteConfigUrl)),
+      ads_(std::make_unique<AdMediation>()) {
+    ads_->setNetworkFile(options_.contentRoot + "/services/HouseAds.json");
+    ads_->setReachability([this] { return device_->reachability() != Reachability::NotReachable; });
     if (!options_.dataDir.empty() && device_->setDataDir(options_.dataDir))
         analytics_ = std::make_unique<Analytics>(device_->dataPath("analytics.jsonl"));
     headless_ = options.headless;
@@ -25,8 +31,9 @@ Engine::Engine(const EngineOptions& options)
     // Every engine starts the random source afresh, so a run repeats whatever ran before it.
     Random::seed(options.seed);
     time_.setUtcStart(options.utcStart);
+    remoteConfig_->setWallClock([this] { return time_.utcNow(); });
     services_ = {&time_, &scheduler_, nullptr, &resources_, nullptr, input_.get(), device_.get(),
-                 prefs_.get(), analytics_.get(), &dump_};
+                 prefs_.get(), analytics_.get(), &dump_, remoteConfig_.get(), ads_.get()};
     scene_ = std::make_unique<Scene>(*this);
     services_.scene = scene_.get();
     loader_ = std::make_unique<SceneLoader>(*this);
@@ -39,6 +46,8 @@ Engine::~Engine() {
     scene_->clear();
     systems_.clear();
     scene_.reset();
+    // A fetch under way is stopped and its thread joined; its completion never runs.
+    remoteConfig_.reset();
 }
 
 void Engine::setPrefs(std::unique_ptr<Prefs> prefs) {
@@ -84,6 +93,9 @@ void Engine::frame(float unscaledDt, double realNow) {
     scene_->runPendingStarts();
     scene_->update();
     scheduler_.run(time_);
+    // Service answers arrive with the delayed calls, on this (the main) thread.
+    remoteConfig_->dispatch();
+    ads_->update(time_.realtimeSinceStartup());
 
     for (auto& s : systems_) s.system->animate(time_.deltaTime());
 

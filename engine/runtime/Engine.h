@@ -18,10 +18,12 @@
 
 namespace sl {
 
+class AdMediation;
 class Analytics;
 class Device;
 class Input;
 class Prefs;
+class RemoteConfig;
 class SceneLoader;
 
 struct EngineOptions {
@@ -31,6 +33,7 @@ struct EngineOptions {
     bool debug = false;       // the game's debug overlays and start overrides (--debug)
     uint64_t seed = 0;        // the one random source of game and engine starts from it
     std::optional<double> utcStart;  // fixed wall clock at start (seconds since 1970), else the system's
+    std::string remoteConfigUrl;  // empty: no remote configuration
 };
 
 /// How long the phases of the last frame took (wall clock), for --stats and the overlay.
@@ -72,6 +75,8 @@ private:
     std::unique_ptr<Analytics> analytics_;
     DumpHooks dump_;
     FrameTimings timings_;
+    std::unique_ptr<RemoteConfig> remoteConfig_;
+    std::unique_ptr<AdMediation> ads_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneLoader> loader_;
 };

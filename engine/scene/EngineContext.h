@@ -10,11 +10,13 @@
 
 namespace sl {
 
+class AdMediation;
 class Analytics;
 class Device;
 class DumpHooks;
 class Input;
 class Prefs;
+class RemoteConfig;
 class Resources;
 class Scene;
 class SceneLoader;
@@ -36,6 +38,10 @@ public:
     /// The stored settings; always present (an in-memory store until one is opened).
     Prefs& prefs() const { return *services_.prefs; }
     Analytics& analytics() const { return *services_.analytics; }
+    /// The remote-configuration service; its completions run on the main thread each frame.
+    RemoteConfig& remoteConfig() const { return *services_.remoteConfig; }
+    /// The ad-mediation service; its callbacks run on the main thread each frame.
+    AdMediation& ads() const { return *services_.ads; }
     /// What this engine's dump shows beyond its own state (probes of modules and the game).
     DumpHooks& dumpHooks() const { return *services_.dump; }
     /// A run without window or audio device.
@@ -78,6 +84,8 @@ protected:
         Prefs* prefs = nullptr;
         Analytics* analytics = nullptr;
         DumpHooks* dump = nullptr;
+        RemoteConfig* remoteConfig = nullptr;
+        AdMediation* ads = nullptr;
     };
     struct SystemEntry {
         std::type_index type;

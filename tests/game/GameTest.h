@@ -14,6 +14,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneLoader.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/RemoteConfigControl.h"
 #include "game/core/Config.h"
 #include "game/core/Splash.h"
 
@@ -67,6 +69,12 @@ protected:
     static void resetProcessState() {
         Config::restoreDefaults();
         Splash::ShowAdUnit = nullptr;
+        AdsManager::instance.reset();
+        AdsManager::actionFullAds = nullptr;
+        AdsManager::actionRewarded = nullptr;
+        AdsManager::forceAdsPosition.clear();
+        AdsManager::rewardAdsPosition.clear();
+        RemoteConfigControl::instance.reset();
         sl::AudioListener::setPaused(false);
     }
 
