@@ -94,7 +94,7 @@ void Animation::advance(float dt) {
         if (c.loop && l.time >= c.length) l.time -= c.length * std::floor(l.time / c.length);
     }
 
-    Pose& pose = rig_.pose();
+    PoseBlend& pose = rig_.pose();
     pose.begin();
     for (const Layer& l : layers_) pose.add(l.clip.get(), l.clip->timeAt(l.time / l.clip->length), l.weight);
     pose.end();

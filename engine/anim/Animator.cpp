@@ -89,7 +89,7 @@ void Animator::advance(float dt) {
     }
     m->update(dt * speed);
 
-    Pose& pose = rig_.pose();
+    PoseBlend& pose = rig_.pose();
     pose.begin();
     for (const ClipSample& s : m->samples()) pose.add(s.clip, s.time, s.weight);
     pose.end();

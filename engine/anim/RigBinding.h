@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/anim/Pose.h"
+#include "engine/anim/PoseBlend.h"
 #include "engine/scene/Object.h"
 
 namespace sl {
@@ -21,7 +21,7 @@ public:
     /// Forgets every binding and rest pose (the clip set or the hierarchy changed).
     void reset();
 
-    Pose& pose() { return pose_; }
+    PoseBlend& pose() { return pose_; }
     /// Writes the pose's bones to their transforms (those still alive; unchanged ones skipped).
     void apply();
     /// Puts every bound bone back to its rest pose.
@@ -31,7 +31,7 @@ public:
     static Transform* resolve(Transform& root, const std::string& path);
 
 private:
-    Pose pose_;
+    PoseBlend pose_;
     std::vector<Ref<Transform>> bones_;  // by pose slot
     std::unordered_set<std::string> reportedMissing_;
 };

@@ -14,9 +14,7 @@
 #include "engine/time/Time.h"
 #include "game/controls/ManageGUI.h"
 #include "game/vehicle/CarPhysics.h"
-#if __has_include("game/character/Character.h")
 #include "game/character/Character.h"
-#endif
 #include "game/ui/ManageDialog.h"
 
 namespace {
@@ -78,13 +76,14 @@ sl::Vec3 backwardUpFor(float angleDegrees) {
 }
 
 // The behaviours the camera hands control between, reached through the registry; a missing
-// one ends that call quietly. The on-foot character and the dialog manager come with later
-// subsystems: their calls are compiled in once their headers exist.
+// one ends that call quietly.
 namespace calls {
 
 CarPhysics* car() { return Config::MyPlayer.get(); }
 
+/// The walking character's body (its root object stays where it was spawned).
 sl::Transform* character() {
+    if (Character* c = Config::MyCharacter.get()) return &c->transform();
     sl::GameObject* go = Config::MyCharacterGO.get();
     return go ? &go->transform() : nullptr;
 }
@@ -99,7 +98,8 @@ sl::Transform* findDescendant(sl::Transform& root, std::string_view name) {
 
 /// The ragdoll's hip bone: the rig's "Hips" under the character's object.
 sl::Transform* ragdollHips() {
-    sl::Transform* root = character();
+    sl::GameObject* go = Config::MyCharacterGO.get();
+    sl::Transform* root = go ? &go->transform() : nullptr;
     return root ? findDescendant(*root, "Hips") : nullptr;
 }
 
@@ -107,10 +107,8 @@ void guiChangeControl() {
     if (auto* gui = Config::MyGUI.get()) gui->ChangeControl();
 }
 
-void characterInputChangeControl([[maybe_unused]] bool active) {
-#if __has_include("game/character/Character.h")
+void characterInputChangeControl(bool active) {
     if (auto* character = Config::MyCharacter.get()) character->InputChangeControl(active);
-#endif
 }
 
 /// The dialog manager's replay flag: the car fell into a dead zone and is replaying.

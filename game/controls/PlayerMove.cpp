@@ -6,23 +6,24 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/CameraMove.h"
+#include "game/character/Character.h"
 #include "game/controls/ControlSettings.h"
 #include "game/core/Config.h"
 #include "game/vehicle/CarPhysics.h"
-
-// The character, the free-mode car pick-up and the dialog manager come with later parts of
-// the game; until their headers exist their registry fields can only be empty.
-#if __has_include("game/character/Character.h")
-#include "game/character/Character.h"
-#define SL_HAVE_CHARACTER 1
-#endif
+// The free-mode car pick-up comes with a later part of the game; until its header exists its
+// registry field can only be empty.
 #if __has_include("game/garage/TestGetInCar.h")
 #include "game/garage/TestGetInCar.h"
 #define SL_HAVE_TEST_GET_IN_CAR 1
 #endif
 #include "game/ui/ManageDialog.h"
 
-SL_REGISTER_COMPONENT(PlayerMove) {}
+SL_REGISTER_COMPONENT(PlayerMove) {
+    // The on-foot buttons of touch play.
+    t.handler("CharacterCarIn", &PlayerMove::CharacterCarIn)
+        .handler("CharacterCarOut", &PlayerMove::CharacterCarOut)
+        .handler("CharacterRagdoll", &PlayerMove::CharacterRagdoll);
+}
 
 namespace {
 // The sign with 0 counted as positive.
@@ -86,21 +87,17 @@ void PlayerMove::Breaks(bool nos) {
     if (nos) car->InputMotor(1);
 }
 
-void PlayerMove::CHAR_Forward([[maybe_unused]] float force) {
+void PlayerMove::CHAR_Forward(float force) {
     if (playing()) {
-#ifdef SL_HAVE_CHARACTER
         if (Character* character = Config::MyCharacter.get()) character->InputPadY(force);
-#endif
     } else if (waitingForFirstInput() && force != 0) {
         Config::Step = Config::stepInGame;  // this frame's input is dropped
     }
 }
 
-void PlayerMove::CHAR_Turn([[maybe_unused]] float force) {
+void PlayerMove::CHAR_Turn(float force) {
     if (playing()) {
-#ifdef SL_HAVE_CHARACTER
         if (Character* character = Config::MyCharacter.get()) character->InputPadX(force);
-#endif
     } else if (waitingForFirstInput() && force != 0) {
         Config::Step = Config::stepInGame;
     }
@@ -122,17 +119,26 @@ void PlayerMove::ChangePlayerControl() {
 }
 
 void PlayerMove::CharacterRagdoll() {
-#ifdef SL_HAVE_CHARACTER
     if (Character* character = Config::MyCharacter.get()) character->InputKill();
-#endif
 }
 
 void PlayerMove::CharacterCarIn() {
 #ifdef SL_HAVE_TEST_GET_IN_CAR
-    if (TestGetInCar* pickUp = Config::TestGetInCar.get()) pickUp->OnClickGetInCar();
+    if (TestGetInCar* pickUp = Config::TestGetInCar.get()) {
+        pickUp->OnClickGetInCar();
+        return;
+    }
 #endif
+    // Without the free-mode pick-up (a race scene) the key is the get-in button.
+    if (Config::PlayerControl != PlayerControlEnum::Character) return;
+    if (Character* character = Config::MyCharacter.get()) character->InputInteraction(true);
 }
 
 void PlayerMove::CharacterCarOut() {
-    if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->OnClickGetOutCar();
+    if (ManageDialog* dialogs = Config::MyManageDialog.get()) {
+        dialogs->OnClickGetOutCar();
+        return;
+    }
+    // A scene without the dialog manager: the character gets out by itself.
+    if (Character* character = Config::MyCharacter.get()) character->InputInteraction(false);
 }

@@ -16,6 +16,7 @@
 #include "engine/time/Time.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraMove.h"
+#include "game/character/Character.h"
 #include "game/core/Config.h"
 #include "game/core/StoredKeys.h"
 #include "game/missions/CheckpointSmash.h"
@@ -169,11 +170,14 @@ void MissionSmash::RetryStartRace() {
 }
 
 void MissionSmash::SeatDriver() {
-    // The player starts in the driver's seat; the camera takes the car as its focus.
-    if (CameraMove* camera = myCameraMove.get())
-        camera->ChangeControlFocus(PlayerControlEnum::Car, true);
-    else
-        Config::PlayerControl = PlayerControlEnum::Car;
+    // The player starts in the driver's seat: a fresh character (the stored one) sits in the
+    // car and the camera takes the car as its focus.
+    if (sl::GameObject* old = Config::MyCharacterGO.get()) scene().destroyImmediate(*old);
+    Config::PlayerControl = PlayerControlEnum::Car;
+    if (CarPhysics* car = Config::MyPlayer.get())
+        if (Character* driver = Character::SpawnAtCar(engine(), StoredKeys::charId.readClamped(engine().prefs(), 0, 3), *car))
+            driver->SeatInCar(*car);
+    if (CameraMove* camera = myCameraMove.get()) camera->ChangeControlFocus(PlayerControlEnum::Car, true);
 }
 
 void MissionSmash::HideControl() {

@@ -1,3 +1,4 @@
+#include "game/character/Character.h"
 #include "game/ui/ManageDialog.h"
 
 #include <cmath>
@@ -106,6 +107,7 @@ void ManageDialog::ResetStatusInterractCar() { currentStatusInterrractCar = -1; 
 
 void ManageDialog::OnClickGetOutCar() {
     setShown(Config::AllControl, Config::PlayerControl != PlayerControlEnum::Car);
+    if (Character* character = Config::MyCharacter.get()) character->InputInteraction(false);
     GetInOutCarUI(0);
 }
 

@@ -27,6 +27,8 @@
 
 #include "engine/physics/Collision.h"
 #include "game/camera/CameraMove.h"
+#include "game/character/Character.h"
+#include "game/character/InteractionCar.h"
 #include "game/camera/DecrocheCam.h"
 #include "game/core/GameManager.h"
 #include "game/missions/CheckpointSmash.h"
@@ -58,6 +60,7 @@ SL_REGISTER_COMPONENT(CarPhysics) {
         .field("DoorLeft", &C::DoorLeft)
         .field("heliSplash", &C::heliSplash)
         .field("goCharacterInterractiveCar", &C::goCharacterInterractiveCar)
+        .field("interactionCar", &C::interactionCar)
         .field("isSpeedTrailActive", &C::isSpeedTrailActive)
         .field("lastCarEntryStatus", &C::lastCarEntryStatus)
         .handler("InputChangeControl", &C::InputChangeControl)
@@ -316,6 +319,16 @@ void CarPhysics::startDetachShot(sl::GameObject& zone) {
                           shot->DecrocheTime, shot->SlowMotion);
 }
 
+void CarPhysics::KillDriver() {
+    // The driver is thrown out as a ragdoll, which loses the mission; without a driver who
+    // can die now (none in the scene, or no longer in play) the mission is lost all the same.
+    if (Character* driver = Config::MyCharacter.get()) {
+        driver->InputKill();
+        if (!driver->IsAlive()) return;  // dead now or before: its death was the loss
+    }
+    if (ManageMission* mission = missionManager()) mission->LostMission();
+}
+
 void CarPhysics::enterDeadZone() {
     // One fall per run; the car has several colliders and the run may already be over.
     if (raceEnded() || isInvoking("KillDriver")) return;
@@ -325,9 +338,7 @@ void CarPhysics::enterDeadZone() {
         dialogs->isReplay = true;
         if (sl::GameObject* waster = dialogs->Waster.get()) waster->setActive(true);
     }
-    invoke("KillDriver", kDeadZoneDelay, [this] {
-        if (ManageMission* mission = missionManager()) mission->LostMission();
-    });
+    invoke("KillDriver", kDeadZoneDelay, [this] { KillDriver(); });
 }
 
 void CarPhysics::enterPlatform(sl::GameObject& zone) {
@@ -390,7 +401,7 @@ void CarPhysics::onCollisionEnter(const sl::Collision& hit) {
     if (other->compareTag("Terrain")) {
         // A crash on the ground throws the driver out: only in play, and once per run.
         if (Config::Step != Config::stepInGame || raceEnded()) return;
-        if (ManageMission* mission = missionManager()) mission->LostMission();
+        KillDriver();
         return;
     }
     const sl::VehicleController* v = vehicle();

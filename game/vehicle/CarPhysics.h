@@ -163,6 +163,7 @@ private:
     void logEvent(const std::string& name);
     void startDetachShot(sl::GameObject& zone);
     void enterDeadZone();
+    void KillDriver();
     void enterPlatform(sl::GameObject& zone);
     void leavePlatform();
     void enterFinish(sl::GameObject& zone, bool story);

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
             float t = clip->length * float(col) / float(clip->loop ? kColumns : kColumns - 1);
             rig.transform().setPositionAndRotation(Vec3(0, seatLift(name, t), 0) + clip->rootPositionAt(t),
                                                    clip->rootRotationAt(t));
-            Pose& pose = binding.pose();
+            PoseBlend& pose = binding.pose();
             pose.begin();
             pose.add(clip.get(), t, 1);
             pose.end();

@@ -11,8 +11,8 @@ find the same names on each:
     FL FR RL RR        WheelColliders; each holds a "Model" mount with a tire model
     SteerModel         the steering wheel, turned about its local Z by the car behaviour
     SpeedTrail         ParticleSystem, emission off until the boost trail shows
-    CharacterInteraction  the on-foot character's triggers (tag "Interractiv", layer 2)
-    DoorLeft           holder of the left door part (empty on door-less cars)
+    CharacterInteraction  InteractionCar and the character's triggers (tag "Interractiv", layer 2)
+    DoorLeft           hinge of the left door part (empty on door-less cars), door Animation
     PartsLeft, PartsRight  the breakable body parts of each side
 
 Body panels use the car's own body material (materials/car/SmashCarNBody), whose main
@@ -438,23 +438,53 @@ class Car:
         return obj("TopWater", tag="TopWater", layer=8, pos=(0, y, z),
                    components=[box_collider((w, 0.1, l))])
 
+    def seat(self):
+        """The driver's seat: (x, z) in the car frame and the height of the seated root."""
+        c = self.p["cab"]
+        if self.p["kind"] == "racer":
+            return 0.0, c["z"] - 0.2, self.top - 0.25
+        front = self.cabFront - 0.25 if c["ws"] > 0 else self.cabFront - 0.2
+        height = self.top - 0.2
+        if not self.open:
+            height = min(height, self.roof - 1.08)  # the seated driver's head under the roof
+        return -self.cabW * 0.22, front - 0.5, height
+
     def interaction(self):
-        """The character's way into the car: the door spot, a small start marker and four
-        corner waypoints, all triggers tagged "Interractiv" on the ignore-raycast layer."""
+        """The character's way into the car. The start spot lies on the ground under the
+        driver's seat (the character's body is put there and the model lifted onto the seat);
+        its trigger volume reaches out to the driver's door. A small start marker at the door,
+        four corner waypoints whose chain leads round to the door, all triggers tagged
+        "Interractiv" on the ignore-raycast layer, and the car's InteractionCar."""
         W, L = self.W, self.L
-        zd = self.door_z() if not self.open else self.p["cab"]["z"]
+        sx, sz, altitude = self.seat()
+        door_x = -(W / 2 + 0.45)
         y = 0.9
-        spots = [
-            ("InteractionStart", (-(W / 2 + 0.55), y, zd), (0.8, 1.8, 1.0)),
-            ("InteractionSmallStart", (-(W / 2 + 0.35), y, zd), (0.35, 1.8, 0.45)),
-            ("CheckFL", (-(W / 2 + 0.9), y, L / 2 + 0.7), (0.8, 1.8, 0.8)),
-            ("CheckFR", (W / 2 + 0.9, y, L / 2 + 0.7), (0.8, 1.8, 0.8)),
-            ("CheckBL", (-(W / 2 + 0.9), y, -L / 2 - 0.7), (0.8, 1.8, 0.8)),
-            ("CheckBR", (W / 2 + 0.9, y, -L / 2 - 0.7), (0.8, 1.8, 0.8)),
+        corners = [
+            ("CheckFL", (-(W / 2 + 0.9), y, L / 2 + 0.7), "InteractionStart"),
+            ("CheckFR", (W / 2 + 0.9, y, L / 2 + 0.7), "CheckFL"),
+            ("CheckBL", (-(W / 2 + 0.9), y, -L / 2 - 0.7), "InteractionStart"),
+            ("CheckBR", (W / 2 + 0.9, y, -L / 2 - 0.7), "CheckBL"),
         ]
-        return obj("CharacterInteraction", layer=2, children=[
-            obj(n, tag="Interractiv", layer=2, pos=pos, components=[box_collider(size, trigger=True)])
-            for n, pos, size in spots])
+        children = [
+            obj("InteractionStart", tag="Interractiv", layer=2, pos=(sx, 0, sz),
+                components=[box_collider((0.8, 1.8, 1.0), center=(door_x - sx, y, 0), trigger=True)]),
+            obj("InteractionSmallStart", tag="Interractiv", layer=2, pos=(-(W / 2 + 0.35), y, sz),
+                components=[box_collider((0.35, 1.8, 0.45), trigger=True), {"type": "InterractiveStart"}]),
+        ] + [
+            obj(n, tag="Interractiv", layer=2, pos=pos,
+                components=[box_collider((0.8, 1.8, 0.8), trigger=True),
+                            {"type": "InterractiveCheck", "nextCheck": ref("CharacterInteraction/" + nxt)}])
+            for n, pos, nxt in corners]
+        entry = {"type": "InteractionCar",
+                 "interactionStartCollider": ref("CharacterInteraction/InteractionStart"),
+                 "checkColliderFL": ref("CharacterInteraction/CheckFL"),
+                 "checkColliderFR": ref("CharacterInteraction/CheckFR"),
+                 "checkColliderBL": ref("CharacterInteraction/CheckBL"),
+                 "checkColliderBR": ref("CharacterInteraction/CheckBR"),
+                 "animatorTriggerStart": "GetInCar", "animatorTriggerInterrupt": "GetOutCar",
+                 "SteerAltitude": round(altitude, 3), "description": self.p["name"],
+                 "isInterruptable": True, "frontLeftDoor": ref("DoorLeft")}
+        return obj("CharacterInteraction", layer=2, components=[entry], children=children)
 
     # -- doors and breakable parts ---------------------------------------------------------
     def door_len(self):
@@ -487,7 +517,9 @@ class Car:
         if not self.open:
             left_door = [self.door(-1)]
         door_left = obj("DoorLeft", pos=(-(W / 2 + 0.015), ride + self.hb / 2, self.door_front()),
-                        children=left_door or None)
+                        children=left_door or None,
+                        components=[{"type": "Animation", "clips": ["anim/clips/DoorIn", "anim/clips/DoorOut"],
+                                     "playAutomatically": False}])
         groups = []
         for group, sx in (("PartsLeft", -1), ("PartsRight", 1)):
             parts = []
@@ -572,7 +604,8 @@ class Car:
         behaviour here, so the lists and the parts stay in step)."""
         # An open car's DoorLeft stays empty: the behaviour reads that as "no door".
         comp = {"type": "CarPhysics", "SteerModel": ref("SteerModel"), "DoorLeft": ref("DoorLeft"),
-                "goCharacterInterractiveCar": ref("CharacterInteraction")}
+                "goCharacterInterractiveCar": ref("CharacterInteraction"),
+                "interactionCar": ref("CharacterInteraction")}
         by_name = {c["name"]: c for c in children if "name" in c}
         for key, group, door in (("destructLeft", "PartsLeft", "DoorLeft"),
                                  ("destructRight", "PartsRight", None)):

@@ -17,6 +17,7 @@ import argparse
 
 import bodymesh
 import cars
+import characters
 import levels
 import menu
 import props
@@ -45,6 +46,7 @@ def files():
     for path, prefab in {**car_prefabs, **tires.all_tires()}.items():
         out["resources/%s.json" % path] = prefab
     out.update(bodymesh.files(car_prefabs))
+    out.update(characters.files())
     for path, material in cars.materials().items():
         out[path + ".json"] = material
     for i, car in enumerate(cars.CARS):

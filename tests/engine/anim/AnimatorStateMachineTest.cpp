@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/anim/Pose.h"
+#include "engine/anim/PoseBlend.h"
 #include "engine/core/Log.h"
 #include "tests/engine/anim/AnimTestClips.h"
 
@@ -20,7 +20,7 @@ int countEvents(const AnimatorStateMachine& m, const std::string& handler) {
 }
 
 Vec3 blendedPosition(const AnimatorStateMachine& m, const std::string& bone = "Bone") {
-    Pose pose;
+    PoseBlend pose;
     for (const AnimationClip* c : m.controller()->clips())
         pose.bind(*c, [](const std::string&, BonePose& rest) {
             rest = {};
@@ -214,7 +214,7 @@ TEST_F(StateMachineTest, CrossFadeBlendsPosesOverTheNormalisedDuration) {
     m.play("Idle");
     m.crossFade("Run", 0.5f);
     m.update(0.5f);
-    Pose pose;
+    PoseBlend pose;
     for (auto* c : m.controller()->clips()) pose.bind(*c, [](const std::string&, BonePose& r) { r = {}; return true; });
     pose.begin();
     for (auto& s : m.samples()) pose.add(s.clip, s.time, s.weight);

@@ -1,4 +1,4 @@
-#include "engine/anim/Pose.h"
+#include "engine/anim/PoseBlend.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ void addRotation(Vec4& sum, const Quat& q, float weight, const Quat& reference) 
 
 }  // namespace
 
-void Pose::bind(const AnimationClip& clip, const RestResolver& resolve) {
+void PoseBlend::bind(const AnimationClip& clip, const RestResolver& resolve) {
     std::vector<int>& map = trackSlots_[&clip];
     map.clear();
     for (const BoneTrack& track : clip.tracks) {
@@ -39,13 +39,13 @@ void Pose::bind(const AnimationClip& clip, const RestResolver& resolve) {
     }
 }
 
-void Pose::forget() {
+void PoseBlend::forget() {
     slots_.clear();
     slotByPath_.clear();
     trackSlots_.clear();
 }
 
-void Pose::begin() {
+void PoseBlend::begin() {
     total_ = 0;
     for (Slot& s : slots_) {
         s.position = s.scale = Vec3(0);
@@ -54,7 +54,7 @@ void Pose::begin() {
     }
 }
 
-void Pose::add(const AnimationClip* clip, float time, float weight) {
+void PoseBlend::add(const AnimationClip* clip, float time, float weight) {
     if (weight <= 0) return;
     total_ += weight;
     if (!clip) return;
@@ -80,7 +80,7 @@ void Pose::add(const AnimationClip* clip, float time, float weight) {
     }
 }
 
-void Pose::end() {
+void PoseBlend::end() {
     for (Slot& s : slots_) {
         if (total_ <= 0) {
             s.out = s.rest;

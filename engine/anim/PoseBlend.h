@@ -17,7 +17,7 @@ struct BonePose {
     Vec3 scale{1};
 };
 
-class Pose {
+class PoseBlend {
 public:
     /// Finds a bone by path and gives its rest pose; false when the bone does not exist.
     using RestResolver = std::function<bool(const std::string& path, BonePose& rest)>;
