@@ -24,7 +24,9 @@ SL_REGISTER_COMPONENT(BloodController) {
         .field("myAudio", &C::myAudio)
         .field("isDead", &C::isDead)
         .field("waitNextSound", &C::waitNextSound)
-        .field("hits", &C::hits);
+        .field("hits", &C::hits)
+        .state("isDead", &C::isDead)
+        .state("hits", &C::hits);
 }
 
 void BloodController::awake() {

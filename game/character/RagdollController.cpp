@@ -1,5 +1,7 @@
 #include "game/character/RagdollController.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/Collider.h"
@@ -53,6 +55,9 @@ void RagdollController::awake() {
     for (sl::Collider* c : gameObject().getComponentsInChildren<sl::Collider>(true)) allC.emplace_back(c);
     if (!Hips)
         if (sl::Transform* hips = transform().find("Hips")) Hips = hips;
+    // A new character's limbs collide again (the last ragdoll of the run switched that off).
+    if (auto* physics = engine().system<sl::PhysicsWorld>())
+        physics->setIgnoreLayerCollision(kLayerCharacter, kLayerCharacter, false);
     DisableRagdoll();
 }
 
@@ -66,8 +71,12 @@ void RagdollController::DisableRagdoll() {
 void RagdollController::EnableRagdoll() {
     if (!isAlive) return;
     isAlive = false;
-    if (auto* physics = engine().system<sl::PhysicsWorld>())
+    if (auto* physics = engine().system<sl::PhysicsWorld>()) {
         physics->setIgnoreLayerCollision(kLayerCharacter, kLayerCars, true);
+        // The joints hold the limbs together; limbs knocking into each other (and the sweeps
+        // of fast bones meeting their neighbours) would only eat the throw.
+        physics->setIgnoreLayerCollision(kLayerCharacter, kLayerCharacter, true);
+    }
 
     Character* c = character.get();
     if (c)
@@ -78,8 +87,8 @@ void RagdollController::EnableRagdoll() {
     sl::Vec3 bodyVelocity(0), carVelocity(0);
     if (c)
         if (sl::RigidBody* rb = c->body.get()) bodyVelocity = rb->velocity();
-    if (CarPhysics* car = Config::MyPlayer.get())
-        if (sl::RigidBody* rb = car->body()) carVelocity = rb->velocity();
+    if (CarPhysics* driven = Config::MyPlayer.get())
+        if (sl::RigidBody* rb = driven->body()) carVelocity = rb->velocity();
     const sl::Vec3 v = LaunchVelocity(driving, bodyVelocity, carVelocity, driving ? Utils::nbRandomSens() : 1);
 
     // Removed at the end of the frame (the kill may come from inside the character's own
@@ -92,6 +101,22 @@ void RagdollController::EnableRagdoll() {
         removeNow(c->body.get());
         removeNow(c->ik.get());
         removeNow(c);
+    }
+
+    // A seated driver's legs reach below the car's floor, under the road: thrown out, the
+    // body starts clear of the ground the car stands on.
+    CarPhysics* car = Config::MyPlayer.get();
+    if (driving && car) {
+        float lowest = 1e9f;
+        for (auto& col : allC) {
+            sl::Vec3 lo, hi;
+            if (sl::Collider* collider = col.get()) {
+                collider->bounds(lo, hi);
+                lowest = std::min(lowest, lo.y);
+            }
+        }
+        const float lift = car->transform().position().y + 0.05f - lowest;
+        if (lowest < 1e9f && lift > 0) transform().setPosition(transform().position() + sl::Vec3(0, lift, 0));
     }
 
     for (auto& r : allR) {

@@ -192,10 +192,10 @@ def blood(name, color, dark):
     """A spray of drops that falls and fades, then removes itself."""
     return obj(name, components=[
         {"type": "ParticleSystem", "playOnAwake": True, "looping": False, "duration": 0.4,
-         "rateOverTime": 0, "bursts": [[0, 26]], "startLifetime": 0.7,
-         "startSpeed": 2.6, "startSize": 0.09, "startColor": color, "endColor": dark,
+         "rateOverTime": 0, "bursts": [[0, 40]], "startLifetime": 0.8,
+         "startSpeed": 3, "startSize": 0.24, "startColor": color, "endColor": dark,
          "sizeOverLifetime": [[0, 1], [1, 0.6]], "gravityModifier": 1, "coneAngle": 70,
-         "shapeRadius": 0.05, "simulationSpace": 1, "maxParticles": 40},
+         "shapeRadius": 0.05, "simulationSpace": 1, "maxParticles": 48},
         {"type": "DestroyTime", "timeDestroy": 1.5}],
         euler=(-90, 0, 0))
 
