@@ -10,7 +10,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneLoader.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -53,12 +52,9 @@ void HomeMenu::awake() {
     setActive(ImageBG, false);
     setActive(Loading, false);
 
-    // The level counts are the game manager's; a menu opened without one (started on its
-    // own) keeps the counts its scene sets.
-    if (auto* manager = scene().findObjectOfType<GameManager>()) {
-        MaxLevelFree = manager->maxLevelRamp;
-        MaxlevelStory = manager->maxLevelGT;
-    }
+    GameManager& manager = GameManager::Instance(scene());
+    MaxLevelFree = manager.maxLevelRamp;
+    MaxlevelStory = manager.maxLevelGT;
     MaxLevelFree = std::max(0, MaxLevelFree);
     MaxlevelStory = std::max(0, MaxlevelStory);
     buildGrid(GridRamp, MaxLevelFree, false);
@@ -148,21 +144,9 @@ void HomeMenu::clic() {
 
 namespace {
 
-GameManager* manager(sl::Scene& scene) { return scene.findObjectOfType<GameManager>(); }
+void logEvent(sl::Scene& scene, const std::string& name) { GameManager::Instance(scene).LogEvent(name); }
 
-void logEvent(sl::Scene& scene, const std::string& name) {
-    if (GameManager* gm = manager(scene))
-        gm->LogEvent(name);
-    else
-        scene.engine().analytics().logEvent(scene.engine().time().time(), scene.name(), name);
-}
-
-void loadScene(sl::Scene& scene, const std::string& name) {
-    if (GameManager* gm = manager(scene))
-        gm->LoadScene(name);
-    else
-        scene.engine().scenes().load(name);
-}
+void loadScene(sl::Scene& scene, const std::string& name) { GameManager::Instance(scene).LoadScene(name); }
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/Analytics.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "game/core/Config.h"
@@ -30,12 +29,7 @@ bool toggleOn(const sl::Ref<sl::Toggle>& toggle, bool otherwise) {
     return t ? t->isOn : otherwise;
 }
 
-void logEvent(sl::Scene& scene, const std::string& name) {
-    if (auto* gm = scene.findObjectOfType<GameManager>())
-        gm->LogEvent(name);
-    else
-        scene.engine().analytics().logEvent(scene.engine().time().time(), scene.name(), name);
-}
+void logEvent(sl::Scene& scene, const std::string& name) { GameManager::Instance(scene).LogEvent(name); }
 
 }  // namespace
 
