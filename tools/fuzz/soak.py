@@ -3,10 +3,12 @@
 build of the game (build-fuzz/stuntline, see scripts/fuzz.sh). Reports, per scene, the exit
 code, any sanitizer report, and the resident memory at minute 1 and at the end of the run.
 
-usage: soak.py [--seconds 600] [--jobs 3] [--seed 1] [SCENE...]
+usage: soak.py [--seconds 600] [--jobs 3] [--seed 1] [--headless] [SCENE...]
 
-Minute 1 is found by time: a headless run at a fixed frame time advances game time at a steady
-rate, so the sample at a tenth of the wall time stands for minute 1 of ten. ASan's quarantine is
+Every frame is drawn offscreen, so each costs about the same and a tenth of the wall time stands
+for minute 1 of ten: the resident memory (sampled every 0.1 s) around 10 % of the run is
+compared with that near its end, each the median of its window. --headless is quicker but its
+start-up takes a large share of the run, which makes minute 1 unreliable. ASan's quarantine is
 turned off, or the freed memory it holds back would look like growth.
 """
 import argparse
@@ -15,30 +17,35 @@ import json
 import os
 import pathlib
 import random
+import re
 import subprocess
 import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-KEYS = ["up", "down", "left", "right", "space", "w", "a", "s", "d", "escape", "return", "h", "f9"]
+# Not Escape: it opens the menu's quit dialog, and a random tap on "yes" would end the soak early.
+KEYS = ["up", "down", "left", "right", "space", "w", "a", "s", "d", "return", "h", "f9"]
 
 
 def random_script(seconds, rng):
-    events, t, down = [], 0.0, {}
+    events, t, down, busy = [], 0.0, {}, [0.0, 0.0, 0.0]  # busy: when each finger lifts
     while t < seconds:
         t += rng.expovariate(4.0)
         kind = rng.random()
+        free = [f for f in range(3) if busy[f] < t]
         if kind < 0.5:
             key = rng.choice(KEYS)
             down[key] = not down.get(key, False)
             events.append({"t": round(t, 3), "key": key, "down": down[key]})
-        elif kind < 0.8:
-            finger = rng.randrange(3)
+        elif kind < 0.8 and free:
+            finger = rng.choice(free)
+            busy[finger] = t + rng.uniform(0.15, 1.5)
             events.append({"t": round(t, 3), "touch": {"id": finger, "phase": "began",
                                                       "x": rng.uniform(0, 800), "y": rng.uniform(0, 480)}})
             events.append({"t": round(t + 0.1, 3), "touch": {"id": finger, "phase": "moved",
                                                             "x": rng.uniform(0, 800), "y": rng.uniform(0, 480)}})
-            events.append({"t": round(t + rng.uniform(0.15, 1.5), 3), "touch": {"id": finger, "phase": "ended"}})
+            events.append({"t": round(busy[finger], 3), "touch": {"id": finger, "phase": "ended"}})
+            busy[finger] += 0.01
         elif kind < 0.9:
             events.append({"t": round(t, 3), "accel": [rng.uniform(-1, 1), rng.uniform(-1, 1), -1]})
         else:
@@ -58,35 +65,64 @@ def rss_kb(pid):
     return None
 
 
-def soak(scene, seconds, seed, exe):
+def own_leaks(text):
+    """Leak reports whose allocation stack reaches the game's code; leaks allocated wholly inside
+    system libraries (the Mesa driver, unloaded by the time the report is made, shows as
+    "<unknown module>") are not ours to fix and are counted apart."""
+    own = foreign = 0
+    for block in re.split(r"\n(?=(?:Direct|Indirect) leak of)", text):
+        if not re.match(r"(Direct|Indirect) leak of", block):
+            continue
+        frames = re.findall(r"^\s+#(\d+) .*$", block, re.M)
+        lines = [l for l in block.splitlines() if re.match(r"\s+#\d+ ", l)][1:]
+        if any("/work/" in l or " sl::" in l or "stuntline+" in l for l in lines):
+            own += 1
+        elif frames:
+            foreign += 1
+    return own, foreign
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2] if values else None
+
+
+def soak(scene, seconds, seed, exe, render):
     work = pathlib.Path(tempfile.mkdtemp(prefix=f"stuntline-soak-{scene}-"))
     script = work / "input.json"
     script.write_text(json.dumps(random_script(seconds, random.Random(f"{seed}-{scene}"))))
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                ASAN_OPTIONS="quarantine_size_mb=0:detect_leaks=1:abort_on_error=0",
                UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
-    log = open(work / "output.txt", "w")
+    out, dump = work / "output.txt", work / "dump.json"
     start = time.monotonic()
-    p = subprocess.Popen([str(exe), "--headless", "--data-dir", str(work / "data"), "--scene", scene,
-                          "--script", str(script), "--run-seconds", str(seconds)],
-                         stdout=log, stderr=subprocess.STDOUT, env=env)
     samples = []
-    while p.poll() is None:
-        r = rss_kb(p.pid)
-        if r:
-            samples.append((time.monotonic() - start, r))
-        time.sleep(0.2)
+    with open(out, "w") as log:
+        p = subprocess.Popen([str(exe), "--offscreen" if render else "--headless", "--data-dir",
+                              str(work / "data"), "--scene", scene, "--script", str(script),
+                              "--run-seconds", str(seconds), "--dump", str(dump)],
+                             stdout=log, stderr=subprocess.STDOUT, env=env)
+        while p.poll() is None:
+            r = rss_kb(p.pid)
+            if r:
+                samples.append((time.monotonic() - start, r))
+            time.sleep(0.1)
     wall = time.monotonic() - start
-    log.close()
-    text = (work / "output.txt").read_text(errors="replace")
-    reports = text.count("ERROR: AddressSanitizer") + text.count("ERROR: LeakSanitizer") + \
-        text.count("runtime error:")
-    first = next((r for t, r in samples if t >= wall / 10), None)
-    last = samples[-1][1] if samples else None
-    growth = 100.0 * (last - first) / first if first and last else float("nan")
-    return {"scene": scene, "exit": p.returncode, "reports": reports, "wall_s": round(wall, 1),
-            "rss_min1_kb": first, "rss_end_kb": last, "growth_pct": round(growth, 2),
-            "output": str(work / "output.txt")}
+    text = out.read_text(errors="replace")
+    try:
+        d = json.loads(dump.read_text())
+    except (OSError, ValueError):
+        d = None
+    minute1 = median([r for t, r in samples if 0.08 * wall <= t <= 0.12 * wall])
+    end = median([r for t, r in samples if 0.95 * wall <= t <= 0.99 * wall])
+    growth = 100.0 * (end - minute1) / minute1 if minute1 and end else float("nan")
+    leaks, foreign = own_leaks(text)
+    reports = text.count("ERROR: AddressSanitizer") + text.count("runtime error:") + leaks
+    return {"scene": scene, "exit": p.returncode, "reports": reports, "system_library_leaks": foreign, "wall_s": round(wall, 1),
+            "game_s": d and round(d["time"], 2), "frames": d and d["frames"],
+            "scene_end": d and d["scene"], "warnings": text.count("warning:"),
+            "rss_min1_kb": minute1, "rss_end_kb": end, "growth_pct": round(growth, 2),
+            "work": str(work)}
 
 
 def main():
@@ -95,11 +131,12 @@ def main():
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--exe", default=str(ROOT / "build-fuzz" / "stuntline"))
+    ap.add_argument("--headless", action="store_true")
     ap.add_argument("scenes", nargs="*")
     a = ap.parse_args()
     scenes = a.scenes or sorted(p.stem for p in (ROOT / "content" / "scenes").glob("*.json"))
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        for result in pool.map(lambda s: soak(s, a.seconds, a.seed, a.exe), scenes):
+        for result in pool.map(lambda s: soak(s, a.seconds, a.seed, a.exe, not a.headless), scenes):
             print(json.dumps(result), flush=True)
 
 
