@@ -24,11 +24,14 @@ for t in "${targets[@]}"; do
   found="build-fuzz/found-$t"
   mkdir -p "$work" "$found"
   echo "fuzz_$t: $seconds s"
+  status=0
   "build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -timeout=20 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$found/" "$work" "build-fuzz/seeds/$t" \
-    2>&1 | grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|fuzz_$t outcomes|==[0-9]+==ERROR|SUMMARY|.*runtime error)" || true
-  if compgen -G "$found/*" >/dev/null; then
-    echo "fuzz_$t found a failing input: $(ls "$found" | head -1)" >&2
+    > "build-fuzz/fuzz_$t.log" 2>&1 || status=$?
+  grep -E "^(stat::number_of_executed_units|fuzz_$t outcomes|==[0-9]+==ERROR|SUMMARY)|runtime error" \
+    "build-fuzz/fuzz_$t.log" || true
+  if [ "$status" != 0 ] || compgen -G "$found/*" >/dev/null; then
+    echo "fuzz_$t failed (exit $status); see build-fuzz/fuzz_$t.log and $found/" >&2
     exit 1
   fi
 done
