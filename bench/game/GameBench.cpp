@@ -1,8 +1,10 @@
-// The whole game, set up as the runner sets it up, driving "GT" for 60 game seconds from a
-// script (throttle, steering both ways, boosts): game seconds per wall second, the cost per
-// frame split into physics, behaviours, render and the rest, and the memory it took.
-// Row "headless" draws nothing (null renderer); row "offscreen" renders every frame at
-// 800×480 without a display (llvmpipe on CI).
+// The whole game, set up as the runner sets it up, driving "GT" down the course from a script
+// (full throttle, a boost, straight along the stunt line to the barrier at its end): game
+// seconds per wall second, the cost per frame split into physics, behaviours, render and the
+// rest, the first frame after the load, the frame-time spread, the draws of the busiest view
+// and the memory it took. The run fails when the car leaves the course, so a fall is never
+// counted as driving. Row "headless" draws nothing (null renderer); the "offscreen" rows render
+// every frame at 800×480 without a display (llvmpipe on CI), one per quality level.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -42,20 +44,22 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 0.02f;
-constexpr double kGameSeconds = 60;
+// The course's length at this pace: the car reaches the barrier at its end after about 23 s.
+constexpr double kGameSeconds = 22;
+// Below the start by more than this, the car has fallen off the decks.
+constexpr float kOffCourseDrop = 10;
 
-// Full throttle from the first second, weaving left and right, boosting on the straights.
+// Full throttle from half a second in and a boost on the first straight, held on the line.
 constexpr const char* kDriveScript = R"({"events": [
   {"t": 0.5, "axis": "Vertical", "value": 1},
-  {"t": 4, "key": "space", "down": true}, {"t": 9, "key": "space", "down": false},
-  {"t": 10, "axis": "Horizontal", "value": 0.6}, {"t": 12, "axis": "Horizontal", "value": -0.6},
-  {"t": 14, "axis": "Horizontal", "value": 0},
-  {"t": 20, "key": "space", "down": true}, {"t": 26, "key": "space", "down": false},
-  {"t": 30, "axis": "Horizontal", "value": -1}, {"t": 31.5, "axis": "Horizontal", "value": 1},
-  {"t": 33, "axis": "Horizontal", "value": 0},
-  {"t": 40, "axis": "Vertical", "value": -1}, {"t": 42, "axis": "Vertical", "value": 1},
-  {"t": 45, "key": "space", "down": true}, {"t": 55, "key": "space", "down": false}
+  {"t": 4, "key": "space", "down": true}, {"t": 9, "key": "space", "down": false}
 ]})";
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
 
 /// Where the time of one frame goes. Two marker systems bracket the platform's systems (one
 /// added before them, one after), so their physics and render hooks time exactly those
@@ -124,6 +128,7 @@ double peakResidentMegabytes() {
 
 void BM_WholeGameDriveGT(benchmark::State& state) {
     const bool offscreen = state.range(0) != 0;
+    const int quality = int(state.range(1));
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     sl::Log::setQuiet(true);
@@ -141,6 +146,8 @@ void BM_WholeGameDriveGT(benchmark::State& state) {
         o.headless = !offscreen;
         auto engine = std::make_unique<sl::Engine>(o);
         engine->setPrefs(sl::Prefs::open(engine->device().dataPath("prefs.db")));
+        // The stored level, as a player's choice reaches the renderer through ManageQuality.
+        engine->prefs().setInt("quality", quality);
         std::string error;
         auto script = sl::ScriptTimeline::parse(kDriveScript, "bench drive", error);
         FrameSplit split;
@@ -174,18 +181,34 @@ void BM_WholeGameDriveGT(benchmark::State& state) {
         const sl::Vec3 carStart = car->transform().position();
         state.ResumeTiming();
 
-        const sl::Renderer* renderer = engine->system<sl::Renderer>();
+        sl::Renderer* renderer = engine->system<sl::Renderer>();
         int maxDraws = 0;
-        double sumDraws = 0;
+        double sumDraws = 0, firstFrameMs = 0;
+        std::vector<double> frameMs;
+        frameMs.reserve(size_t(frames));
+        std::string offCourse;
         auto start = Clock::now();
         for (int f = 1; f <= frames; ++f) {
+            auto t0 = Clock::now();
             engine->frame(kFrame, double(f) * kFrame);
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (f == 1)
+                firstFrameMs = ms;
+            else
+                frameMs.push_back(ms);
             if (renderer) {
                 maxDraws = std::max(maxDraws, renderer->stats().drawCalls);
                 sumDraws += renderer->stats().drawCalls;
             }
+            CarPhysics* now = Config::MyPlayer.get();
+            if (offCourse.empty() && (!now || now->transform().position().y < carStart.y - kOffCourseDrop))
+                offCourse = "the car left the course at " + std::to_string(f * kFrame) + " s";
         }
         double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!offCourse.empty()) {
+            state.SkipWithError(offCourse.c_str());
+            break;
+        }
 
         state.PauseTiming();
         const double perFrame = 1e6 / frames;  // seconds in total to microseconds per frame
@@ -198,9 +221,13 @@ void BM_WholeGameDriveGT(benchmark::State& state) {
         // The drive itself, so a run where the car stood still is seen as such.
         if (CarPhysics* car = Config::MyPlayer.get())
             state.counters["car_travel_m"] = glm::length(car->transform().position() - carStart);
+        state.counters["first_frame_ms"] = firstFrameMs;
+        state.counters["frame_ms_median"] = percentile(frameMs, 0.5);
+        state.counters["tick_p99_over_median"] = percentile(frameMs, 0.99) / std::max(1e-9, percentile(frameMs, 0.5));
         if (offscreen) {
             state.counters["draws_max"] = maxDraws;
             state.counters["draws_mean"] = sumDraws / frames;
+            state.counters["quality"] = renderer ? renderer->qualityLevel() : quality;
         }
         state.counters["rss_growth_MB"] = residentMegabytes() - rssBefore;
         state.counters["peak_rss_MB"] = peakResidentMegabytes();
@@ -214,9 +241,11 @@ void BM_WholeGameDriveGT(benchmark::State& state) {
     fs::remove_all(data, ec);
 }
 BENCHMARK(BM_WholeGameDriveGT)
-    ->ArgName("offscreen")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"offscreen", "quality"})
+    ->Args({0, 1})
+    ->Args({1, -1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -46,6 +46,8 @@ void RenderGroup::gather() {
     gathered_ = true;
     for (MeshRenderer* r : gameObject().getComponentsInChildren<MeshRenderer>(true)) {
         if (r->isStatic || r->group) continue;  // static ones batch with the level
+        // A group further down (a wheel's, under the car's) merges its own parts.
+        if (r->gameObject().getComponentInParent<RenderGroup>() != this) continue;
         Member m;
         m.renderer = r;
         // Composed from local poses, so the group's own motion never reads as a member moving.

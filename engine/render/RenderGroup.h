@@ -4,6 +4,8 @@
 // draw calls instead of thirty. A member that moves relative to the group (a spinning wheel, an
 // opening door, a part knocked off) leaves it for good and draws on its own from then on.
 // Transparent sub-meshes are never merged: they need sorting, so their renderer draws them.
+// Groups nest: a renderer belongs to the nearest group above it (a wheel's group inside the
+// car's), so a spinning wheel still draws as one merged mesh.
 #include <cstdint>
 #include <memory>
 #include <vector>

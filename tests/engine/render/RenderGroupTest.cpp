@@ -81,5 +81,31 @@ TEST_F(RenderGroupTest, MembersThatMoveHideOrDieLeaveTheGroup) {
     }
 }
 
+// A group under the group (a wheel under the car) keeps its own parts: when it turns, its
+// parts still draw merged, and the car's other parts stay merged too.
+TEST_F(RenderGroupTest, ANestedGroupMergesItsOwnPartsAndTurnsAsOne) {
+    SL_REQUIRE_GL();
+    GameObject& root = build(true);
+    GameObject& wheel = part(root, 2);
+    for (int i = 0; i < 2; ++i) {
+        GameObject& spoke = engine->scene().createObject("Spoke" + std::to_string(i));
+        spoke.transform().setParent(&wheel.transform(), false);
+        spoke.transform().setLocalPosition({0, i ? 0.8f : -0.8f, 0});
+        MeshRenderer& r = spoke.addComponent<MeshRenderer>();
+        r.mesh = MeshPrimitives::box(Vec3(0.3f));
+        r.setSharedMaterial(std::make_shared<Material>(ShaderKind::Unlit, Color{0, 1, 0, 1}));
+    }
+    auto& wheelGroup = wheel.addComponent<RenderGroup>();
+    frame();
+    const int still = draws();
+    wheel.transform().setLocalEulerAngles({0, 0, 45});
+    frame();
+    // The wheel's box and spokes are one group's two materials; they left the car's group
+    // as a whole, so turning costs nothing more.
+    EXPECT_EQ(draws(), still);
+    EXPECT_EQ(wheelGroup.memberCount(), 3);
+    EXPECT_EQ(root.getComponent<RenderGroup>()->memberCount(), 2);
+}
+
 }  // namespace
 }  // namespace sl::test
