@@ -412,7 +412,8 @@ class Car:
             front = self.cabFront - 0.25 if c["ws"] > 0 else self.cabFront - 0.2
             pos = (-self.cabW * 0.22, self.top + 0.28, front)
         rim = 0.14 if self.p["kind"] == "racer" else 0.19
-        return obj("SteerModel", pos=pos, euler=(-20, 0, 0), children=[
+        # Turned by the car as the player steers: its parts merge into one group of their own.
+        return obj("SteerModel", pos=pos, euler=(-20, 0, 0), components=[{"type": "RenderGroup"}], children=[
             obj("Rim", euler=(90, 0, 0), components=[renderer(cylinder(rim, 0.035, 12, "#1b1c20"))]),
             obj("Spoke", pos=(0, 0, -0.02), components=[renderer(box((rim * 1.9, 0.04, 0.02), "#3b3e45"))]),
             obj("Column", pos=(0, 0, 0.12), euler=(90, 0, 0),

@@ -163,7 +163,28 @@ def ombre_plane():
                comment="Moved by the player's car every frame; out of sight at the origin otherwise.")
 
 
+# Behaviours that move their object against its parent: what sits under one turns with it.
+MOVERS = {"Muehlenrad", "Rotate", "RotateY", "RotationModel", "SinRotate", "RigidBody"}
+
+
+def grouped(o):
+    """Adds a RenderGroup to the prop's root and to each moving sub-assembly, so the parts
+    that hold still together draw as a few merged meshes (a turning rotor stays one draw)."""
+    def walk(node, is_root):
+        kinds = {c.get("type") for c in node.get("components", [])}
+        if node.get("children") and (is_root or kinds & MOVERS):
+            node.setdefault("components", []).append({"type": "RenderGroup"})
+        for child in node.get("children", []) or []:
+            walk(child, False)
+    walk(o, True)
+    return o
+
+
 def all_props():
+    return {name: grouped(prop) for name, prop in _props().items()}
+
+
+def _props():
     return {
         "props/Windmill": windmill(),
         "props/RotatingSign": rotating_sign(),
