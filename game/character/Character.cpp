@@ -169,12 +169,21 @@ void Character::StopCharacter() {
 
 void Character::InputChangeControl(bool isActive) {
     sl::Collider* collider = bodyCollider();
+    sl::RigidBody* rb = body.get();
     if (isActive) {
+        // On foot the body stood still, held, while its collider was off; it walks again.
+        if (rb && followPhysics) rb->setKinematic(false);
         if (collider) collider->setEnabled(true);
         if (auto* k = ik.get()) k->setEnabled(true);
         if (auto* i = interaction.get()) i->setEnabled(true);
         setEnabled(true);
         return;
+    }
+    // Left standing (the camera went to the car with C): without its collider the body would
+    // fall through the ground, so it is held where it stands.
+    if (rb && followPhysics) {
+        rb->setVelocity({0, 0, 0});
+        rb->setKinematic(true);
     }
     if (collider) collider->setEnabled(false);
     InputReset();

@@ -140,6 +140,20 @@ TEST_F(CharacterMovementTest, HandingControlToTheCarSwitchesTheCharacterOff) {
     EXPECT_TRUE(c.interaction->enabled());
 }
 
+TEST_F(CharacterMovementTest, LeftStandingWhileThePlayerDrivesTheBodyStaysOnTheGround) {
+    CarPhysics& car = spawnCar(0, {6, 0.05f, 0});
+    (void)car;
+    Character& c = walker();
+    hold(c, 0, 1, 0.5);
+    camera->ChangeControlFocus(PlayerControlEnum::Car, false);  // the C key
+    run(2);
+    EXPECT_NEAR(c.transform().position().y, 0, 0.05) << "not through the ground";
+    camera->ChangeControlFocus(PlayerControlEnum::Character, false);
+    hold(c, 0, 1, 1);
+    EXPECT_NEAR(c.speed(), 0.75f, 0.02);
+    EXPECT_NEAR(c.transform().position().y, 0, 0.05);
+}
+
 TEST_F(CharacterMovementTest, SpawnRegistersAndClampsTheCharacterNumber) {
     sl::Log::setQuiet(true);
     for (int id : {0, 1, 2, 3, 7, -2}) {

@@ -144,6 +144,22 @@ TEST_F(RagdollTest, TouchingTerrainOnFootKills) {
     EXPECT_EQ(Config::PlayerControl, PlayerControlEnum::Ragdoll);
 }
 
+TEST_F(RagdollTest, ACarCrashingIntoTerrainThrowsItsDriverOut) {
+    CarPhysics& car = spawnCar(0);
+    Character& c = driver(car);
+    RagdollController* rag = c.ragdoll.get();
+    sl::GameObject& wall = scene().createObject("Rock");
+    wall.setTag("Terrain");
+    wall.setLayer(9);
+    wall.transform().setPosition({0, 1, 6});
+    wall.addComponent<sl::BoxCollider>().setSize({6, 2, 1});
+    car.body()->setVelocity({0, 0, 12});
+    run(1);
+    EXPECT_FALSE(rag->isAlive);
+    EXPECT_EQ(Config::PlayerControl, PlayerControlEnum::Ragdoll);
+    EXPECT_EQ(Config::MyCharacterGO->transform().parent(), nullptr);
+}
+
 TEST_F(RagdollTest, HardImpactsAfterDeathGiveOneHitAndOneBloodEvery0_3Seconds) {
     BloodController& b = blood();
     b.GetColisionFromPart({0, 0, 0}, 10);
