@@ -50,6 +50,20 @@ struct SoundTest : ::testing::Test {
         return Json::parse(text.str());
     }
 
+    /// The same run with a dump every `every` seconds: one dump per mark, in order.
+    std::vector<Json> series(double seconds, double every, const std::vector<std::string>& extra,
+                             const Json& events = Json::array()) {
+        const fs::path lines = root / ("series" + std::to_string(runs) + ".jsonl");
+        std::vector<std::string> args = extra;
+        args.insert(args.end(), {"--dump-every", std::to_string(every), lines.string()});
+        run(seconds, args, events);
+        std::vector<Json> out;
+        std::ifstream in(lines);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.push_back(Json::parse(line));
+        return out;
+    }
+
     /// The audio entry of an object, or an empty object (the failure names the object).
     static Json audio(const Json& dump, const std::string& path) {
         const Json& objects = dump.value("objects", Json::object());
@@ -108,6 +122,31 @@ TEST_F(SoundTest, RacePlaysTheMusicShopsTrackAndOneKeepsTheScenesOwn) {
         EXPECT_EQ(music.value("clip", ""), c.clip);
         EXPECT_TRUE(music.value("playing", false));
     }
+}
+
+TEST_F(SoundTest, MusicPlayPositionAdvancesWithTheRunAndEnginePitchFollowsTheCarsSpeed) {
+    // One race run, a dump every half second: the music moves on by the time between dumps,
+    // and the engine pitch is higher at the fastest mark than at rest.
+    const auto dumps = series(3.0, 0.5, {"--scene", "GT"}, drive(0.6));
+    ASSERT_GE(dumps.size(), 6u);
+    double last = -1;
+    double restPitch = 0, fastPitch = 0, fastSpeed = 0;
+    for (const Json& d : dumps) {
+        const double t = audio(d, "Music").value("time", -1.0);
+        if (last >= 0) {
+            EXPECT_NEAR(t - last, 0.5, 0.05) << "at " << d.value("time", 0.0);
+        }
+        last = t;
+        const double speed = std::abs(d["objects"]["Player"]["velocity"][2].get<double>());
+        const double pitch = audio(d, "Player/Sounds/Engine").value("pitch", 0.0);
+        if (d.value("time", 0.0) <= 0.55) restPitch = pitch;
+        if (speed > fastSpeed) {
+            fastSpeed = speed;
+            fastPitch = pitch;
+        }
+    }
+    EXPECT_GT(fastSpeed, 8) << "the car drove off";
+    EXPECT_GT(fastPitch, restPitch + 0.3);
 }
 
 TEST_F(SoundTest, EngineClimbsInPitchAndVolumeAsTheCarSpeedsUpAndTheHornSoundsOnH) {

@@ -3,7 +3,10 @@
 // keyboard car's gears, mph readout and engine pitch bands.
 #include <cmath>
 
+#include "engine/content/Instantiate.h"
+#include "engine/input/Input.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/vehicle/AddGravity.h"
@@ -204,6 +207,32 @@ TEST(ArrestBeacon, PointsToTheSideToTurnToAndHidesWhileTheTargetIsInView) {
             EXPECT_NEAR(arrow.at.y, 240 * 0.06f, 1e-3f) << "the arrow eases toward mid-height";
         }
     }
+}
+
+TEST_F(PropsTest, KeyboardCarDrivesOffShiftsUpThroughItsGearsAndShowsItsSpeed) {
+    ground();
+    auto prefab = engine->resources().load("car/KeyboardCar");
+    ASSERT_TRUE(prefab);
+    sl::GameObject& car = sl::instantiate(scene(), *prefab, {0, 0.05f, 0}, sl::Quat(1, 0, 0, 0));
+    auto& control = *car.getComponent<CarControl>();
+    engine->input().setAxisOverride("Vertical", 1);
+    int topGear = 0;
+    for (int i = 0; i < 400; ++i) {
+        frame();
+        topGear = std::max(topGear, control.CurrentGear);
+        if (control.CurrentGear + 1 < int(control.GearRatio.size())) {
+            EXPECT_LT(control.EngineRPM, 3000 * 1.6f) << "the gearbox lets the engine race at frame " << i;
+        }
+    }
+    const float speed = glm::length(car.getComponent<sl::RigidBody>()->velocity());
+    EXPECT_GT(speed, 10) << "the car drove off on its front wheels";
+    EXPECT_GE(topGear, 2) << "it shifted up as it gathered speed";
+    EXPECT_EQ(car.transform().find("Mph")->gameObject().getComponent<sl::Text>()->text, CarControl::MphText(speed));
+    // Lifting off: the engine falls below its low mark and the box shifts down.
+    engine->input().setAxisOverride("Vertical", -1);
+    const int before = control.CurrentGear;
+    for (int i = 0; i < 400 && control.carSpeed > 1; ++i) frame();
+    EXPECT_LT(control.CurrentGear, before);
 }
 
 TEST(CarControl, ShiftsUpAndDownByEngineRpm) {
