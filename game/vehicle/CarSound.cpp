@@ -34,6 +34,10 @@ SL_REGISTER_COMPONENT(CarSound) {
         .field("driven", &C::driven)
         .field("slip", &C::slip)
         .field("fxVolume", &C::fxVolume)
+        .field("crashes", &C::crashes)
+        .state("driven", &C::driven)
+        .state("slip", &C::slip)
+        .state("crashes", &C::crashes)
         .handler("Horn", &C::Horn);
 }
 
@@ -139,6 +143,7 @@ void CarSound::onCollisionEnter(const sl::Collision& collision) {
     const float now = float(time().time());
     if (dv < crashMinSpeed || now - lastCrash_ < crashInterval) return;
     lastCrash_ = now;
+    ++crashes;
     const float k = std::clamp((dv - crashMinSpeed) / std::max(crashFullSpeed - crashMinSpeed, 0.01f), 0.0f, 1.0f);
     crash->playOneShot(crash->clip(), (kCrashMinVolume + (1 - kCrashMinVolume) * k) * fxVolume);
 }

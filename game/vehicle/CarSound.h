@@ -33,6 +33,7 @@ public:
     bool driven = false;   // the player drives this car now
     float slip = 0;        // largest tyre slip of the grounded wheels, m/s
     float fxVolume = 1;    // effects volume setting, scales every sound of the car
+    int crashes = 0;       // crash sounds played
 
     /// Sounds the horn (the H key calls it for the player's car).
     void Horn();

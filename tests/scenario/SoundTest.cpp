@@ -164,6 +164,17 @@ TEST_F(SoundTest, EngineClimbsInPitchAndVolumeAsTheCarSpeedsUpAndTheHornSoundsOn
     EXPECT_TRUE(audio(dump, "Player/Sounds/Horn").value("heard", false));
 }
 
+TEST_F(SoundTest, BackingIntoTheStartWallCrashesButDrivingTheRampsDoesNot) {
+    // Forward over the first ramps: contacts slide along, nothing crashes.
+    Json over = run(7.5, {"--scene", "GT"}, drive(0.3));
+    EXPECT_EQ(over["objects"]["Player"]["state"].value("crashes", -1), 0) << over["objects"]["Player"].dump();
+    // Reverse at full throttle into the wall behind the start line.
+    Json back = run(3.0, {"--scene", "GT"},
+                    Json::array({{{"t", 0.3}, {"axis", "Vertical"}, {"value", 1}},
+                                 {{"t", 0.5}, {"axis", "Vertical"}, {"value", -1}}}));
+    EXPECT_GE(back["objects"]["Player"]["state"].value("crashes", 0), 1);
+}
+
 TEST_F(SoundTest, ParkedCarsAreSilentWhateverTheirEngineDoes) {
     // The garage's eleven cars all register as the player's car in turn; none has a driver.
     Json dump = run(0.6, {"--scene", "Garage"});
