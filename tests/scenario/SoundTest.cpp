@@ -127,8 +127,9 @@ TEST_F(SoundTest, RacePlaysTheMusicShopsTrackAndOneKeepsTheScenesOwn) {
 TEST_F(SoundTest, MusicPlayPositionAdvancesWithTheRunAndEnginePitchFollowsTheCarsSpeed) {
     // One race run, a dump every half second: the music moves on by the time between dumps,
     // and the engine pitch is higher at the fastest mark than at rest.
-    const auto dumps = series(3.0, 0.5, {"--scene", "GT"}, drive(0.6));
-    ASSERT_GE(dumps.size(), 6u);
+    // The race's intro holds the controls for its first 2 s.
+    const auto dumps = series(5.0, 0.5, {"--scene", "GT"}, drive(0.6));
+    ASSERT_GE(dumps.size(), 10u);
     double last = -1;
     double restPitch = 0, fastPitch = 0, fastSpeed = 0;
     for (const Json& d : dumps) {
@@ -169,9 +170,10 @@ TEST_F(SoundTest, BackingIntoTheStartWallCrashesButDrivingTheRampsDoesNot) {
     Json over = run(7.5, {"--scene", "GT"}, drive(0.3));
     EXPECT_EQ(over["objects"]["Player"]["state"].value("crashes", -1), 0) << over["objects"]["Player"].dump();
     // Reverse at full throttle into the wall behind the start line.
-    Json back = run(3.0, {"--scene", "GT"},
+    // The race's intro holds the controls for 2 s; the first input after it starts play.
+    Json back = run(6.0, {"--scene", "GT"},
                     Json::array({{{"t", 0.3}, {"axis", "Vertical"}, {"value", 1}},
-                                 {{"t", 0.5}, {"axis", "Vertical"}, {"value", -1}}}));
+                                 {{"t", 2.3}, {"axis", "Vertical"}, {"value", -1}}}));
     EXPECT_GE(back["objects"]["Player"]["state"].value("crashes", 0), 1);
 }
 

@@ -471,8 +471,11 @@ def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55)):
                                          center=(0, RACE_TRIGGER_H / 2, 0))])
     cps = [checkpoint(course, cp, zs, zg, **opts) for cp, zs, zg, opts in checkpoints]
     items = [pickup(kind, course, z, dx) for kind, z, dx in pickups]
+    # The pick-up sound MissionSmash finds by name among its children.
+    bonus = obj("BonusSound", components=[{"type": "AudioSource", "clip": "sounds/BonusPickup",
+                                           "playOnAwake": False, "spatialBlend": 0}])
     course.pieces.append(obj("Race", components=[{"type": "MissionSmash"}],
-                             children=[start, *cps, *items, water, *zones]))
+                             children=[start, *cps, *items, water, *zones, bonus]))
 
 
 def gt_race(course):
