@@ -158,6 +158,7 @@ def pause_panel():
         kids.append(button(name, caption, rt(size=(260, 50), pos=(0, 110 - k * 60)),
                            call(pg, "PauseGui", handler), color))
     kids.append(settings_panel(pg))
+    kids.append(sound_panel())
     anim = {"type": "AnimUIPause", "BG": ref("Canvas/PauseUI/Dim"), "Pause": ref("Canvas/PauseUI/Box"),
             "BtnSetting": [ref("Canvas/PauseUI/" + b[0]) for b in buttons]}
     return ui("PauseUI", full(), anim, children=kids, active=False)
@@ -182,7 +183,24 @@ def settings_panel(pg):
         scheme("BtGyro", "TILT", "onClick_ControlGyro", 140),
         label("TextQuality", rt(size=(420, 30), pos=(0, 14)), "Quality : Normal", size=20),
         slider, toggle,
+        button("BtVolume", "VOLUME", rt(size=(120, 40), pos=(170, -82)), call("SoundSetting", "AudioSetting", "onClickSetting"),
+               "#9fd8ff", 18, group=False),
         button("BtBack", "BACK", rt(size=(200, 48), pos=(0, -144)), call(pg, "PauseGui", "onClickBackSetting"),
+               group=False)])
+
+
+def sound_panel():
+    """The music and effects volumes (AudioSetting on "SoundSetting"), over the settings."""
+    def volume(name, caption, y):
+        return [label(name + "Label", rt(size=(140, 30), pos=(-150, y)), caption, size=20),
+                instance("ui/Slider", name, overrides={
+                    ".": {"RectTransform": rt(size=(240, 28), pos=(70, y)),
+                          "Slider": {"onValueChanged": call("SoundSetting", "AudioSetting", "UpdateSound")}}})]
+    return panel("SoundUI", rt(size=(480, 380)), "#1c2333", active=False, children=[
+        label("Title", rt((0.5, 1), size=(300, 44), pos=(0, -30)), "VOLUME", size=30, bold=True),
+        *volume("MusicSlider", "Music", 24),
+        *volume("FxSlider", "Effects", -26),
+        button("BtBack", "BACK", rt(size=(200, 48), pos=(0, -144)), call("SoundSetting", "AudioSetting", "onClickBack"),
                group=False)])
 
 
@@ -256,6 +274,11 @@ def race_ui():
         "ctrlWheel2": "ui/Button", "ctrlGyro1": "ui/ButtonPressed", "ctrlGyro2": "ui/Button",
         "optLefthand": ref("Canvas/PauseUI/SettingUI/OptLefthand"),
         "sliderQuality": ref("Canvas/PauseUI/SettingUI/SliderQuality")}])
+    # BackGroudAudio is the scene's "Music", found at start.
+    sound_setting = obj("SoundSetting", components=[{
+        "type": "AudioSetting", "audioSetting": ref("Canvas/PauseUI/SoundUI"),
+        "BackgroudSlider": ref("Canvas/PauseUI/SoundUI/MusicSlider"),
+        "FxSlider": ref("Canvas/PauseUI/SoundUI/FxSlider")}])
     root = obj("RaceUI", components=[
         {"type": "ManageDialog", "Canvas": ref("Canvas"), "CanvasUI": ref("CanvasUI"),
          "PauseUI": ref("Canvas/PauseUI"), "SettingUI": ref("Canvas/PauseUI/SettingUI"),
@@ -267,7 +290,7 @@ def race_ui():
         {"type": "LostGui", "audioWin": ref("."), "audioCoins": ref("CanvasUI"), "animCoins": "ui/FlyingCoin",
          "animRespawnCoins": "ui/FlyingCoin"},
         {"type": "AudioSource", "clip": "sounds/BonusPickup", "playOnAwake": False, "spatialBlend": 0}],
-        children=[hud(), dialogs, overlays(), pause_box])
+        children=[hud(), dialogs, overlays(), pause_box, sound_setting])
     root["comment"] = ("The race screens of a game scene: HUD, pause, win and loading panels, overlays. "
                        "ManageDialog switches them; Canvas (the dialogs) starts hidden.")
     return root
