@@ -19,6 +19,8 @@
 #include "game/character/InterractiveCheck.h"
 #include "game/character/InterractiveStart.h"
 #include "game/core/Config.h"
+#include "game/garage/CarInfoSmash.h"
+#include "game/garage/TestGetInCar.h"
 #include "game/ui/ManageDialog.h"
 #include "game/vehicle/CarPhysics.h"
 
@@ -280,6 +282,13 @@ void CharacterInteraction::update() {
                 dialogs->GetInOutCarUI(state == State::WalkToInteraction ? 2 : 0);
         }
     }
+    // Among the parked cars of free mode the pick-up offers the nearest car, the one a get-in
+    // walks to; while walking or seated it keeps the car it has.
+    if (Config::SCENE == SceneEnum::Garage && state == State::Move)
+        if (TestGetInCar* pickUp = Config::TestGetInCar.get()) {
+            InteractiveObject* nearest = c ? PickNearest(c->transform().position()) : nullptr;
+            pickUp->InterractWithCar(nearest ? nearest->gameObject().getComponentInParent<CarInfoSmash>() : nullptr);
+        }
     if (state == State::Move && !availableInteractiveObjects.empty() && ForceGetInCar && playableStep()) {
         ForceGetInCar = false;
         if (c && c->canControl) StartGoToInteraction();

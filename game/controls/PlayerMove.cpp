@@ -9,13 +9,8 @@
 #include "game/character/Character.h"
 #include "game/controls/ControlSettings.h"
 #include "game/core/Config.h"
-#include "game/vehicle/CarPhysics.h"
-// The free-mode car pick-up comes with a later part of the game; until its header exists its
-// registry field can only be empty.
-#if __has_include("game/garage/TestGetInCar.h")
 #include "game/garage/TestGetInCar.h"
-#define SL_HAVE_TEST_GET_IN_CAR 1
-#endif
+#include "game/vehicle/CarPhysics.h"
 #include "game/ui/ManageDialog.h"
 
 SL_REGISTER_COMPONENT(PlayerMove) {
@@ -123,18 +118,21 @@ void PlayerMove::CharacterRagdoll() {
 }
 
 void PlayerMove::CharacterCarIn() {
-#ifdef SL_HAVE_TEST_GET_IN_CAR
     if (TestGetInCar* pickUp = Config::TestGetInCar.get()) {
         pickUp->OnClickGetInCar();
         return;
     }
-#endif
     // Without the free-mode pick-up (a race scene) the key is the get-in button.
     if (Config::PlayerControl != PlayerControlEnum::Character) return;
     if (Character* character = Config::MyCharacter.get()) character->InputInteraction(true);
 }
 
 void PlayerMove::CharacterCarOut() {
+    // Among the parked cars the pick-up owns getting out: it puts the scene kind back.
+    if (TestGetInCar* pickUp = Config::TestGetInCar.get()) {
+        pickUp->OnClickGetOutCar();
+        return;
+    }
     if (ManageDialog* dialogs = Config::MyManageDialog.get()) {
         dialogs->OnClickGetOutCar();
         return;

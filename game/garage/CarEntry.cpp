@@ -87,5 +87,7 @@ SL_REGISTER_COMPONENT(CarEntry) {
         .field("TimeToUnlockDay", &CarEntry::TimeToUnlockDay)
         .field("FinishedRunUnlock", &CarEntry::FinishedRunUnlock)
         .field("wheels", &CarEntry::wheels)
-        .field("currentTire", &CarEntry::currentTire);
+        .field("currentTire", &CarEntry::currentTire)
+        .state("ID", &CarEntry::ID)
+        .state("currentTire", &CarEntry::currentTire);
 }

@@ -4,11 +4,14 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/Config.h"
 
+
 void CarInfoSmash::awake() {
     Config::carInfoSmash = this;
     RestoreTire();
     SetMainTexture();
 }
+
+bool CarInfoSmash::MarkerShown() const { return goIsAvalable && goIsAvalable->activeSelf(); }
 
 void CarInfoSmash::start() {
     // At start rather than creation: the free-mode manager records the first launch first.
@@ -16,5 +19,7 @@ void CarInfoSmash::start() {
 }
 
 SL_REGISTER_COMPONENT(CarInfoSmash) {
-    t.base<CarEntry>().field("goIsAvalable", &CarInfoSmash::goIsAvalable);
+    t.base<CarEntry>()
+        .field("goIsAvalable", &CarInfoSmash::goIsAvalable)
+        .state("available", &CarInfoSmash::MarkerShown);
 }

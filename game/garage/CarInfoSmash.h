@@ -14,4 +14,6 @@ public:
 
     void awake() override;
     void start() override;
+    /// Whether the availability marker shows.
+    bool MarkerShown() const;
 };

@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/EngineContext.h"
 #include "engine/time/Time.h"
+#include "engine/time/Time.h"
 #include "game/core/StoredKeys.h"
 
 double FirstLaunch::SecondsSince2015(sl::EngineContext& engine) {

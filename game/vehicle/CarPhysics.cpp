@@ -22,6 +22,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/Config.h"
 #include "game/core/StoredKeys.h"
+#include "game/garage/CarEntry.h"
 #include "game/core/Utils.h"
 #include "game/vehicle/DestructableCarPart.h"
 
@@ -151,6 +152,8 @@ void CarPhysics::awake() {
 void CarPhysics::start() {
     sl::VehicleController* v = vehicle();
     if (!v) return;
+    // A car of the catalogue standing in the scene mounts its own stored tire.
+    if (gameObject().getComponent<CarEntry>()) return;
     sl::Prefs& prefs = engine().prefs();
     int car = StoredKeys::carId.readClamped(prefs, 0, kLastCar);
     v->replaceWheels(StoredKeys::carTire(car).readClamped(prefs, 0, kLastWheelSet));

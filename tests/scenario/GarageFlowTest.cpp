@@ -37,18 +37,20 @@ struct GarageFlowTest : ::testing::Test {
     ~GarageFlowTest() override { fs::remove_all(root); }
 
     /// Runs the garage with `events` for `seconds` on a fresh installation holding `coins`.
-    Json run(const Json& events, double seconds, int coins) {
+    Json run(const Json& events, double seconds, int coins, const std::string& scene = "Garage",
+             const std::vector<std::string>& extra = {}) {
         fs::path script = root / ("script" + std::to_string(runs) + ".json");
         fs::path dump = root / ("dump" + std::to_string(runs) + ".json");
         fs::path data = root / ("data" + std::to_string(runs++));
         std::ofstream(script) << Json{{"events", events}}.dump();
         std::string cmd = quote(STUNTLINE_EXE);
         for (const std::string& a :
-             {std::string("--headless"), std::string("--scene"), std::string("Garage"), std::string("--data-dir"),
+             {std::string("--headless"), std::string("--scene"), scene, std::string("--data-dir"),
               data.string(), std::string("--pref"), "int:Coin=" + std::to_string(coins), std::string("--script"),
               script.string(), std::string("--run-seconds"), std::to_string(seconds), std::string("--dump"),
               dump.string()})
             cmd += " " + quote(a);
+        for (const std::string& a : extra) cmd += " " + quote(a);
         FILE* p = popen((cmd + " 2>&1").c_str(), "r");
         std::string output;
         char buf[4096];
@@ -125,6 +127,20 @@ TEST_F(GarageFlowTest, BackKeyDuringTheLoadReloadsTheGarage) {
     EXPECT_TRUE(logHas(dump, "Background load of 'FreeMode' cancelled"));
     EXPECT_FALSE(logHas(dump, "Scene loaded: FreeMode"));
     EXPECT_FALSE(active(dump, G + "LoadingPanel"));
+}
+
+TEST_F(GarageFlowTest, ParkedCarMarkersFollowTheWallClock) {
+    // Car 5 opens one day after the first launch; the first launch is stored as 1000 s after
+    // 2015-01-01 00:00 UTC (1420070400 s after 1970).
+    const double first = 1420070400.0 + 1000;
+    for (auto [offset, available] : {std::pair{86400.0 - 1, false}, std::pair{86400.0 + 1, true}}) {
+        Json dump = run(Json::array(), 0.2, 0, "FreeMode",
+                        {"--pref", "string:secfirstlaunch=1000", "--utc", std::to_string(first + offset)});
+        const Json& car5 = dump["objects"]["ParkingLot/Car5"]["state"];
+        EXPECT_EQ(car5.value("available", !available), available) << offset << " " << car5.dump();
+        EXPECT_TRUE(dump["objects"]["ParkingLot/Car0"]["state"].value("available", false));
+        EXPECT_EQ(dump["prefs"].value("secfirstlaunch", ""), "1000") << "written once, never again";
+    }
 }
 
 }  // namespace

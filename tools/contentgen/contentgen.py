@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the generated content of the game: the eleven cars, the six tire designs, their
 materials and textures, the main camera, sun, sky, world and first course of "GT" and
-"FreeMode", the Menu's canvas, and the moving props the scenes place.
+"FreeMode", free mode's parking lot, the Menu's canvas, and the moving props the scenes place.
 
     python3 tools/contentgen/contentgen.py          # write everything, list what changed
     python3 tools/contentgen/contentgen.py --check  # exit 1 if a file is out of date
@@ -19,6 +19,7 @@ import bodymesh
 import cars
 import characters
 import levels
+import lot
 import menu
 import props
 import racegui
@@ -63,6 +64,7 @@ def files():
     out["resources/course/MainCamera.json"] = levels.main_camera()
     out.update(course_prefabs("GT", levels.gt_course(), levels.GT_LOOK, 11))
     out.update(course_prefabs("Free", levels.free_course(), levels.FREE_LOOK, 23))
+    out["resources/freemode/ParkingLot.json"] = lot.parking_lot()
     out["resources/menu/CanvasMenu.json"] = menu.canvas()
     for path, prefab in props.all_props().items():
         prefab["comment"] = prefab.get("comment", "") + " " + GENERATED

@@ -230,7 +230,7 @@ def free_course():
     """Free-mode level 1: the mega ramp. A start deck, a long drop, a big kicker over a gap,
     a landing and a run-out with a second, smaller jump."""
     c = Course(FREE_STYLE)
-    c.deck(110, start_wall=True)
+    c.deck(110)  # no wall at the start: the parking lot joins the deck there
     c.descent(80, 18, 150)
     c.kicker(18, 5)
     c.gap(34)

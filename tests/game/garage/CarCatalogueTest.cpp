@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "game/core/StoredKeys.h"
 #include "game/garage/CarInfoSmash.h"
 #include "game/garage/CarPaintFile.h"
@@ -130,6 +131,18 @@ TEST_F(CarCatalogueTest, PaintFileIsLoadedAndBadFilesAreIgnored) {
     ASSERT_NE(material->mainTexture(), original);
     EXPECT_EQ(material->mainTexture()->width(), 8);
     EXPECT_EQ(material->mainTexture()->format(), sl::TextureFormat::RGB24);
+}
+
+TEST_F(CarCatalogueTest, TheTimeLockReadsTheEngineWallClock) {
+    launch();
+    StoredKeys::secfirstlaunch.write(prefs(), std::string("5000"));
+    StoredKeys::carUnlocked(1).write(prefs(), 1);  // bought: no help against a time lock
+    CarInfoSmash& car = makeCar(1);
+    car.TimeToUnlockDay = 2;
+    engine->time().setUtcStart(FirstLaunch::kEpoch2015 + 5000 + 172800);
+    EXPECT_FALSE(car.isCarAvailable()) << "exactly two days after the first launch";
+    engine->time().setUtcStart(FirstLaunch::kEpoch2015 + 5000 + 172801);
+    EXPECT_TRUE(car.isCarAvailable()) << "one second later";
 }
 
 TEST_F(CarCatalogueTest, FirstLaunchIsWrittenOnceAndKept) {

@@ -1,0 +1,215 @@
+#include "game/missions/FreeModeManager.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/EngineContext.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "game/camera/CameraMove.h"
+#include "game/character/Character.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneMusic.h"
+#include "game/core/StoredKeys.h"
+#include "game/garage/CarInfoSmash.h"
+#include "game/garage/FirstLaunch.h"
+
+void FreeModeManager::awake() {
+    Config::MyFreeMode = this;
+    if (!audioClic) audioClic = Config::MyAudioClic;
+    InstanceCharacter();
+    if (CameraMove* cam = gameObject().getComponent<CameraMove>())
+        cam->ChangeControlFocus(PlayerControlEnum::Character, true);
+    SelectCustomUI("None", false);
+    SelectCharacterUI("None");
+    backwardUp = glm::normalize(sl::Vec3(0, 0.25881904f, -1));
+    TimeFirstLaunch = FirstLaunch::Ensure(engine());
+}
+
+void FreeModeManager::start() {
+    invoke("ShowDailyBonus", 1.0f, [this] { ShowDailyBonus(); });
+}
+
+void FreeModeManager::onEnable() {
+    sl::AudioListener::setPaused(false);
+    PlayMusicBackground(true);
+}
+
+void FreeModeManager::onApplicationPause(bool paused) {
+    if (!paused && Config::muteAll) sl::AudioListener::setPaused(true);
+}
+
+void FreeModeManager::PlayClick() {
+    if (!audioClic) audioClic = Config::MyAudioClic;
+    if (sl::AudioSource* a = audioClic.get()) a->play();
+}
+
+void FreeModeManager::CapturePose() {
+    viewStartPos = transform().position();
+    viewStartRot = transform().rotation();
+    countViewMove = 0;
+}
+
+void FreeModeManager::InstanceCharacter() {
+    Config::Step = Config::stepInGameButNotReady;
+    sl::Vec3 position{0};
+    float yaw = 0;
+    if (sl::GameObject* old = Config::MyCharacterGO.get()) {
+        position = old->transform().position();
+        yaw = old->transform().eulerAngles().y;
+        scene().destroyImmediate(*old);
+    } else {
+        if (allCars.empty()) {
+            sl::Log::warning("FreeModeManager: no parked cars; the character is not spawned");
+            return;
+        }
+        // Clamped to the cars there are, not to a fixed count.
+        int c = StoredKeys::carId.readClamped(engine().prefs(), 0, int(allCars.size()) - 1);
+        CarInfoSmash* car = allCars[size_t(c)].get();
+        sl::Transform* spawn = car ? car->Spawn.get() : nullptr;
+        if (!spawn) {
+            sl::Log::warning("FreeModeManager: parked car " + std::to_string(c) + " has no spawn point");
+            return;
+        }
+        position = spawn->position();
+        yaw = spawn->eulerAngles().y;
+    }
+    GameManager& gm = GameManager::Instance(scene());
+    int n = int(gm.listCharacterMenu.size());
+    // An empty character list still has character 0.
+    int id = n > 0 ? StoredKeys::charId.readClamped(engine().prefs(), 0, n - 1) : 0;
+    Character::Spawn(engine(), id, position, yaw);
+}
+
+void FreeModeManager::SelectCustomUI(const std::string& step, bool) {
+    if (step == StepCustom) return;
+    if (StepCustom == "Music") PlayMusicBackground(true);
+    StepCustom = step;
+    CapturePose();
+    if (step != "None") {
+        if (sl::AudioSource* a = audioViewMove.get()) a->play();
+        if (CameraMove* cam = gameObject().getComponent<CameraMove>())
+            cam->ChangeControlFocus(PlayerControlEnum::None, true);
+    }
+    if (step == "Paint") {
+        float yaw = CustomArmature ? CustomArmature->eulerAngles().y : 0;
+        rotateView = {CustumView_Paint.x, CustumView_Paint.y + yaw, CustumView_Paint.z};
+    } else if (step == "Tire" || step == "Plate") {
+        PlayClick();
+    } else if (step == "Music") {
+        PlayClick();
+        PlayMusicBackground(false);
+    }
+}
+
+void FreeModeManager::SelectCharacterUI(const std::string& step) {
+    if (step == StepCharacter) return;
+    StepCharacter = step;
+    CapturePose();
+    if (step != "None") {
+        if (sl::AudioSource* a = audioViewMove.get()) a->play();
+        if (CameraMove* cam = gameObject().getComponent<CameraMove>())
+            cam->ChangeControlFocus(PlayerControlEnum::None, true);
+    }
+    if (step == "Chooser" || step == "Back")
+        if (auto fade = engine().resources().load("Fade")) sl::instantiate(scene(), *fade);
+}
+
+void FreeModeManager::OnClickPainter() { SelectCustomUI("Paint", false); }
+void FreeModeManager::OnClickTire() { SelectCustomUI("Tire", false); }
+void FreeModeManager::OnClickPlate() { SelectCustomUI("Plate", false); }
+void FreeModeManager::OnClickMusic() { SelectCustomUI("Music", false); }
+void FreeModeManager::OnClickBack() { SelectCustomUI("Back", false); }
+
+void FreeModeManager::OnClickBackCharacter() {
+    InstanceCharacter();
+    SelectCharacterUI("Back");
+}
+
+void FreeModeManager::RotateView(float x, float y) {
+    rotateView += sl::Vec3(x, y, 0);
+    rotateView.x = std::clamp(rotateView.x, minAngle.x, minAngle.y);
+}
+
+void FreeModeManager::PlayMusicBackground(bool yes) {
+    if (SceneMusic* m = music.get()) m->PlayMusicBackground(yes);
+}
+
+void FreeModeManager::showToast(const std::string& msg) {
+    countToast = 4;
+    // The in-game toast widget is not part of this scene yet; the device toast shows it.
+    engine().device().showToast(msg);
+}
+
+void FreeModeManager::update() {
+    if (countToast > 0) {
+        countToast -= time().deltaTime();
+        if (countToast <= 0) countToast = 0;
+    }
+    if (input().getKeyDown("escape")) OnClickMenu();
+}
+
+void FreeModeManager::OnClickMenu() {
+    PlayMusicBackground(false);
+    GameManager::Instance(scene()).LoadScene("Menu");
+}
+
+void FreeModeManager::OnClickPlay() { PlayMusicBackground(false); }
+void FreeModeManager::OnClickLeaderboard() { PlayClick(); }
+void FreeModeManager::OnClickAchivement() { PlayClick(); }
+void FreeModeManager::OnClickResetPlayerPref() { StoredKeys::DeleteAll(engine().prefs()); }
+void FreeModeManager::ChangePlate(int) {}
+void FreeModeManager::InterractWithCar(CarInfoSmash*) {}
+void FreeModeManager::CustomMenuDisableBT(bool) {}
+void FreeModeManager::OnClickPaint() {}
+void FreeModeManager::OnClickUnlock() {}
+void FreeModeManager::UpdateInfoCar() {}
+void FreeModeManager::ShowDailyBonus() {}
+
+SL_REGISTER_COMPONENT(FreeModeManager) {
+    t.field("allCars", &FreeModeManager::allCars)
+        .field("CustomArmature", &FreeModeManager::CustomArmature)
+        .field("CustumView_Paint", &FreeModeManager::CustumView_Paint)
+        .field("audioViewMove", &FreeModeManager::audioViewMove)
+        .field("music", &FreeModeManager::music)
+        .field("StepCustom", &FreeModeManager::StepCustom)
+        .field("StepCharacter", &FreeModeManager::StepCharacter)
+        .field("TimeFirstLaunch", &FreeModeManager::TimeFirstLaunch)
+        .field("SpeedCamMove", &FreeModeManager::SpeedCamMove)
+        .field("distanceCustomCar", &FreeModeManager::distanceCustomCar)
+        .field("rotateView", &FreeModeManager::rotateView)
+        .field("minAngle", &FreeModeManager::minAngle)
+        .field("TOUCH_SCALE_FACTOR", &FreeModeManager::TOUCH_SCALE_FACTOR)
+        .field("countToast", &FreeModeManager::countToast)
+        .state("StepCustom", &FreeModeManager::StepCustom)
+        .state("StepCharacter", &FreeModeManager::StepCharacter)
+        .state("countToast", &FreeModeManager::countToast)
+        .handler("OnClickPainter", &FreeModeManager::OnClickPainter)
+        .handler("OnClickTire", &FreeModeManager::OnClickTire)
+        .handler("OnClickPlate", &FreeModeManager::OnClickPlate)
+        .handler("OnClickMusic", &FreeModeManager::OnClickMusic)
+        .handler("OnClickBack", &FreeModeManager::OnClickBack)
+        .handler("OnClickBackCharacter", &FreeModeManager::OnClickBackCharacter)
+        .handler("OnClickMenu", &FreeModeManager::OnClickMenu)
+        .handler("OnClickPlay", &FreeModeManager::OnClickPlay)
+        .handler("OnClickLeaderboard", &FreeModeManager::OnClickLeaderboard)
+        .handler("OnClickAchivement", &FreeModeManager::OnClickAchivement)
+        .handler("OnClickResetPlayerPref", &FreeModeManager::OnClickResetPlayerPref)
+        .handler("ChangePlate", &FreeModeManager::ChangePlate)
+        .handler("CustomMenuDisableBT", &FreeModeManager::CustomMenuDisableBT)
+        .handler("OnClickPaint", &FreeModeManager::OnClickPaint)
+        .handler("OnClickUnlock", &FreeModeManager::OnClickUnlock)
+        .handler("UpdateInfoCar", &FreeModeManager::UpdateInfoCar)
+        .handler("ShowDailyBonus", &FreeModeManager::ShowDailyBonus);
+}

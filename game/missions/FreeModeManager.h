@@ -1,0 +1,77 @@
+#pragma once
+// The free-mode scene's manager, on its camera: it spawns the on-foot character beside the
+// selected parked car and points the camera at it, records the first launch, owns the scene
+// music, offers the shops a 4-second message line, keeps the customisation and character
+// steps, and answers the back key with the menu. Registered as Config::MyFreeMode.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+namespace sl {
+class AudioSource;
+class Transform;
+}  // namespace sl
+
+class CarInfoSmash;
+class SceneMusic;
+
+class FreeModeManager : public sl::Behaviour {
+public:
+    std::vector<sl::Ref<CarInfoSmash>> allCars;  // by car number
+    sl::Ref<sl::Transform> CustomArmature;
+    sl::Vec3 CustumView_Paint{0, 135, 0};
+    sl::Ref<sl::AudioSource> audioViewMove;
+    sl::Ref<SceneMusic> music;
+    std::string StepCustom, StepCharacter;
+    sl::Ref<sl::AudioSource> audioClic;
+    double TimeFirstLaunch = 0;
+    float countViewMove = 3.1415927f;
+    float SpeedCamMove = 4.5f;
+    sl::Vec3 viewStartPos{0};
+    sl::Quat viewStartRot{1, 0, 0, 0};
+    sl::Vec3 backwardUp{0};
+    float distanceCustomCar = 4.8f;
+    sl::Vec3 rotateView{0, 45, 0};
+    sl::Vec2 minAngle{-10, 15};
+    float TOUCH_SCALE_FACTOR = 0.1f;
+    float countToast = 0;
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onApplicationPause(bool paused) override;
+    void update() override;
+
+    void InstanceCharacter();
+    void SelectCustomUI(const std::string& step, bool forceCanvasActivateNow);
+    void SelectCharacterUI(const std::string& step);
+    void OnClickPainter();
+    void OnClickTire();
+    void OnClickPlate();
+    void OnClickMusic();
+    void OnClickBack();
+    void OnClickBackCharacter();
+    void RotateView(float x, float y);
+    void PlayMusicBackground(bool yes);
+    void showToast(const std::string& msg);
+    void OnClickMenu();
+    void OnClickPlay();
+    void OnClickLeaderboard();
+    void OnClickAchivement();
+    void OnClickResetPlayerPref();
+    // Accepted and without effect: other screens and the scene call them.
+    void ChangePlate(int plate);
+    void InterractWithCar(CarInfoSmash* item);
+    void CustomMenuDisableBT(bool disable);
+    void OnClickPaint();
+    void OnClickUnlock();
+    void UpdateInfoCar();
+    void ShowDailyBonus();
+
+private:
+    void PlayClick();
+    void CapturePose();
+};
