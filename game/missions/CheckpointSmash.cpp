@@ -75,6 +75,9 @@ SL_REGISTER_COMPONENT(CheckpointSmash) {
         .field("AnimCheck_", &C::AnimCheck_)
         .field("isActive", &C::isActive)
         .field("reached", &C::reached)
+        .state("CP", &C::CP)
+        .state("reached", &C::reached)
+        .state("isActive", &C::isActive)
         .handler("missionOK", &C::missionOK)
         .handler("StopAnim", &C::StopAnim)
         .handler("LaunchLoadingMission", &C::LaunchLoadingMission);

@@ -54,5 +54,7 @@ SL_REGISTER_COMPONENT(LoadingMissionGui) {
         .field("BtLoading", &L::BtLoading)
         .field("countLoading", &L::countLoading)
         .field("countLoading2", &L::countLoading2)
-        .field("StepLoading", &L::StepLoading);
+        .field("StepLoading", &L::StepLoading)
+        .state("countLoading", &L::countLoading)
+        .state("StepLoading", &L::StepLoading);
 }

@@ -166,6 +166,7 @@ void ManageMission::OnClickGoMenu() { GameManager::Instance(scene()).LoadScene(C
 SL_REGISTER_COMPONENT(ManageMission) {
     using M = ManageMission;
     t.field("endClaimed", &M::endClaimed)
+        .state("endClaimed", &M::endClaimed)
         .handler("WinMission", &M::WinMission)
         .handler("LostMission", &M::LostMission)
         .handler("RetryMission", &M::RetryMission)

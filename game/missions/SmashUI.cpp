@@ -141,5 +141,7 @@ SL_REGISTER_COMPONENT(SmashUI) {
         .field("audioCoins", &S::audioCoins)
         .field("penalityCount", &S::penalityCount)
         .field("bonusnosCount", &S::bonusnosCount)
+        .state("penalityCount", &S::penalityCount)
+        .state("bonusnosCount", &S::bonusnosCount)
         .handler("AddCoins", &S::AddCoins);
 }

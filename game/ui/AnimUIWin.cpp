@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
@@ -32,6 +33,21 @@ sl::GameObject* objectOf(const sl::Ref<sl::CanvasGroup>& g) {
 void play(const sl::Ref<sl::AudioSource>& a) {
     if (sl::AudioSource* s = a.get()) s->play();
 }
+sl::RectTransform* rectOf(sl::GameObject* g) { return g ? g->getComponent<sl::RectTransform>() : nullptr; }
+/// Where a point sits in its panel (the points and the banner share one parent); a point
+/// without a rect transform stands for the centre.
+sl::Vec2 pointOf(const sl::Ref<sl::Transform>& point) {
+    sl::Transform* t = point.get();
+    sl::RectTransform* r = t ? rectOf(&t->gameObject()) : nullptr;
+    return r ? r->anchoredPosition : sl::Vec2(0);
+}
+/// Slides the banner between two points of its panel in `duration`; `then` at the end. The
+/// move works in the panel's own units, so it holds before the first layout of a new panel.
+sl::TweenHandle slide(sl::GameObject& banner, sl::Vec2 from, sl::Vec2 to, float duration) {
+    return sl::Tween::value(banner, 0, 1, duration, [&banner, from, to](float k) {
+        if (sl::RectTransform* r = rectOf(&banner)) r->anchoredPosition = from + (to - from) * k;
+    });
+}
 }  // namespace
 
 int AnimUIWin::UnlockAfterWin(int won, int stored, int levels) {
@@ -43,27 +59,26 @@ int AnimUIWin::UnlockAfterWin(int won, int stored, int levels) {
 void AnimUIWin::onEnable() {
     isCountMoney = false;
     // 1. Entrance set-up.
-    if (sl::GameObject* bg = objectOf(BG)) bg->transform().setLocalPosition(sl::Vec3(startPosition, 0));
+    sl::GameObject* bg = objectOf(BG);
+    if (sl::RectTransform* r = rectOf(bg)) r->anchoredPosition = startPosition;
     fade(img2, 0, kFade);
     play(Gacha_Move);
     // 2. The progress is saved as soon as the panel shows.
     SaveProgress();
     // 3. The look the sequence starts from.
-    sl::GameObject* bg = objectOf(BG);
-    if (bg)
-        if (sl::Transform* start = PointStart.get()) bg->transform().setPosition(start->position());
+    if (sl::RectTransform* r = rectOf(bg)) r->anchoredPosition = pointOf(PointStart);
     setAlpha(BG, 1);
     setAlpha(img1, 1);
     setAlpha(Win, 0);
     setAlpha(btnNext, 0);
     setAlpha(BtnReStart, 0);
     for (auto& s : Star) setAlpha(s, 0);
-    if (bg) {
-        sl::Vec3 centre = PointCenter ? PointCenter->position() : bg->transform().position();
-        sl::Tween::move(*bg, centre, TimeMove).setDelay(TimeDelay).setOnComplete([this] { onCentre(); });
-    } else {
+    if (bg)
+        slide(*bg, pointOf(PointStart), pointOf(PointCenter), TimeMove).setDelay(TimeDelay).setOnComplete([this] {
+            onCentre();
+        });
+    else
         ShowButtons();
-    }
 }
 
 void AnimUIWin::onCentre() {
@@ -79,8 +94,8 @@ void AnimUIWin::onLogo() {
     fade(img2, 1, kFade);
     fade(Win, 1, 0.1f);
     sl::GameObject* bg = objectOf(BG);
-    if (!bg || !PointEnd) return onEnd();
-    sl::Tween::move(*bg, PointEnd->position(), TimeMove).setOnComplete([this] { onEnd(); });
+    if (!bg) return onEnd();
+    slide(*bg, pointOf(PointCenter), pointOf(PointEnd), TimeMove).setOnComplete([this] { onEnd(); });
 }
 
 void AnimUIWin::onEnd() {

@@ -52,7 +52,11 @@ void LostGui::showLost(bool yes, int type) {
 void LostGui::ShowLostDialog() {
     sl::Prefs& prefs = engine().prefs();
     if (Type == 1) {
-        if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->showLost(true);
+        if (ManageDialog* dialogs = Config::MyManageDialog.get()) {
+            // The result panel takes over from the finish overlay.
+            if (sl::GameObject* victory = dialogs->Victory.get()) victory->setActive(false);
+            dialogs->showLost(true);
+        }
         if (sl::AudioSource* a = audioWin.get()) a->play();
         StoredKeys::finishedrun.write(prefs, StoredKeys::finishedrun.read(prefs) + 1);
     } else {
@@ -119,6 +123,7 @@ SL_REGISTER_COMPONENT(LostGui) {
         .field("animCoins", &L::animCoins)
         .field("animRespawnCoins", &L::animRespawnCoins)
         .field("Type", &L::Type)
+        .state("Type", &L::Type)
         .handler("onClick_UseRespawn", &L::onClick_UseRespawn)
         .handler("onClick_Retry", &L::onClick_Retry)
         .handler("onClick_Home", &L::onClick_Home)

@@ -72,6 +72,9 @@ def files():
     for path, material in props.materials().items():
         out[path + ".json"] = material
     out.update(racegui.files())
+    # Story levels 2 and 3 stand beside the first in the same world; one level shows at a time.
+    out["resources/levels/GTLevel2.json"] = levels.gt_course2(levels.SPAWN[0] + 110).build("Level2")
+    out["resources/levels/GTLevel3.json"] = levels.gt_course3(levels.SPAWN[0] - 110).build("Level3")
     return out
 
 

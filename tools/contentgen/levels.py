@@ -446,7 +446,7 @@ def dead_zone(name, center, size):
     return obj(name, tag="DeadZone", pos=center, components=[_trigger_box(size)])
 
 
-def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55)):
+def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55), extra=()):
     """The race of a course. `checkpoints`: (cp, z_spawn, z_gate, options) in order;
     `pickups`: (kind, z, dx). The lake under the first gap sinks a car that falls in it; a
     dead zone under the rest of the course ends every other fall, and a net far below the
@@ -457,14 +457,19 @@ def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55)):
     lx, lz = lake_size[0] / 2, lake_size[1] / 2
     half = 60.0
     y_dz = 15.0
-    zones = [
-        dead_zone("DeadZoneStart", (cx, y_dz, (z_min + lake_z - lz) / 2), (2 * half, 10, lake_z - lz - z_min)),
-        dead_zone("DeadZoneEnd", (cx, y_dz, (lake_z + lz + z_max) / 2), (2 * half, 10, z_max - lake_z - lz)),
-        dead_zone("DeadZoneLakeL", (cx - (half + lx) / 2, y_dz, lake_z), (half - lx, 10, 2 * lz)),
-        dead_zone("DeadZoneLakeR", (cx + (half + lx) / 2, y_dz, lake_z), (half - lx, 10, 2 * lz)),
-        dead_zone("Net", (cx, -30, (z_min + z_max) / 2), (4000, 20, 4000)),
-    ]
-    water = obj("Water", pos=(cx, -0.75, lake_z), components=[{"type": "WaterTop"}, _trigger_box((lx * 2, 2, lz * 2))])
+    if lake_z is None:
+        zones = [dead_zone("DeadZone", (cx, y_dz, (z_min + z_max) / 2), (2 * half, 10, z_max - z_min))]
+        water = []
+    else:
+        zones = [
+            dead_zone("DeadZoneStart", (cx, y_dz, (z_min + lake_z - lz) / 2), (2 * half, 10, lake_z - lz - z_min)),
+            dead_zone("DeadZoneEnd", (cx, y_dz, (lake_z + lz + z_max) / 2), (2 * half, 10, z_max - lake_z - lz)),
+            dead_zone("DeadZoneLakeL", (cx - (half + lx) / 2, y_dz, lake_z), (half - lx, 10, 2 * lz)),
+            dead_zone("DeadZoneLakeR", (cx + (half + lx) / 2, y_dz, lake_z), (half - lx, 10, 2 * lz)),
+        ]
+        water = [obj("Water", pos=(cx, -0.75, lake_z),
+                     components=[{"type": "WaterTop"}, _trigger_box((lx * 2, 2, lz * 2))])]
+    zones.append(dead_zone("Net", (cx, -30, (z_min + z_max) / 2), (4000, 20, 4000)))
     start = obj("StartLine", pos=(cx, course._deck_y(start_z), start_z),
                 components=[{"type": "StartRaceTrigger"},
                             _trigger_box((course.w - 2 * BARRIER_W, RACE_TRIGGER_H, 2.0),
@@ -475,7 +480,7 @@ def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55)):
     bonus = obj("BonusSound", components=[{"type": "AudioSource", "clip": "sounds/BonusPickup",
                                            "playOnAwake": False, "spatialBlend": 0}])
     course.pieces.append(obj("Race", components=[{"type": "MissionSmash"}],
-                             children=[start, *cps, *items, water, *zones, bonus]))
+                             children=[start, *cps, *items, *water, *zones, *extra, bonus]))
 
 
 def gt_race(course):
@@ -483,3 +488,56 @@ def gt_race(course):
          checkpoints=[(1, -985, -985, {}), (2, -776, -748, {}), (3, -590, -581, {}), (4, -522, -514, {})],
          pickups=[("Nos", -945, 1.5), ("Time", -895, -1.5), ("Time", -760, 0), ("Nos", -665, 0), ("Nos", -545, 1.5)],
          lake_z=-817, start_z=-979)
+
+
+def speed_zone(course, z0, z1):
+    """A stretch of deck that doubles the cap while the car is on it (until the next boost
+    change or reset): arrows on the deck mark it."""
+    y = course._deck_y(z0)
+    w = course.w - 2 * BARRIER_W
+    arrows = [obj("Arrow%d" % k, pos=(0, 0.03, -(z1 - z0) / 2 + 4 + k * 8), euler=(0, 45, 0),
+                  components=[renderer(box((2.2, 0.04, 2.2), "#3ee07a"), LIT, True, False)])
+              for k in range(int((z1 - z0 - 4) // 8))]
+    return obj("SpeedZone", tag="Speed", pos=(course.x, y, (z0 + z1) / 2),
+               components=[_trigger_box((w, RACE_TRIGGER_H, z1 - z0), center=(0, RACE_TRIGGER_H / 2, 0))],
+               children=arrows)
+
+
+def gt_course2(x):
+    """Story level 2: a long run with a speed strip before a big jump, then a table-top and a
+    drop to the finish."""
+    c = Course(GT_STYLE, x=x)
+    c.deck(140, start_wall=True)
+    c.kicker(18, 5)
+    c.gap(36)
+    c.landing(24, 5, 120)
+    c.tabletop(up=9, top=10, down=9, rise=2, before=30)
+    c.descent(40, 6, 90, end_wall=True)
+    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
+    c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="FinishGT")
+    race(c, checkpoints=[(1, -985, -985, {}), (2, -730, -724, {}), (3, -660, -652, {})],
+         pickups=[("Time", -930, 0), ("Nos", -700, 0)], lake_z=None, start_z=-979,
+         extra=[speed_zone(c, -960, -880)])
+    return c
+
+
+def gt_course3(x):
+    """Story level 3: a climb to a high deck where the nitro is off (checkpoint 2's stretch),
+    two jumps, and the nitro back for the run to the finish."""
+    c = Course(GT_STYLE, x=x)
+    c.deck(120, start_wall=True)
+    c.climb(40, 8)
+    c.deck(100)
+    c.kicker(14, 3.5)
+    c.gap(20)
+    c.landing(18, 3.5, 70)
+    c.kicker(12, 3)
+    c.gap(16)
+    c.landing(14, 3, 60)
+    c.descent(40, 8, 90, end_wall=True)
+    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
+    c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="FinishGT")
+    race(c, checkpoints=[(1, -985, -985, {}), (2, -855, -845, {"no_nos": True}),
+                         (3, -668, -660, {}), (4, -560, -552, {})],
+         pickups=[("Nos", -940, 0), ("Time", -820, 0), ("Nos", -600, 0)], lake_z=None, start_z=-979)
+    return c

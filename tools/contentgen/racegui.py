@@ -306,11 +306,12 @@ def countdown():
 
 
 def checkpoint_time():
-    return ui("CheckpointTime", rt(size=(300, 70), pos=(0, 90)), image("ui/Panel", "#1c2333c0", sliced=True), {
+    # Left of centre, clear of the message line and of the car.
+    return ui("CheckpointTime", rt(size=(230, 66), pos=(-270, 80)), image("ui/Panel", "#1c2333c0", sliced=True), {
         "type": "CheckpointTime", "txtTime": ref("Time"), "txtDeltatime": ref("Delta"),
         "colorRed": "#ff5a4d", "colorGreen": "#5dff6a"}, children=[
-        label("Time", rt(size=(280, 36), pos=(0, 12)), "", size=30, bold=True),
-        label("Delta", rt(size=(280, 26), pos=(0, -18)), "", size=20, bold=True)])
+        label("Time", rt(size=(220, 36), pos=(0, 12)), "", size=28, bold=True),
+        label("Delta", rt(size=(220, 26), pos=(0, -18)), "", size=20, bold=True)])
 
 
 def flying_coin():
