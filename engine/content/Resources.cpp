@@ -24,6 +24,53 @@ bool safeRelative(const std::string& path) {
     return true;
 }
 
+// The object path ("Level1/Ramp") around byte `offset` of a scene or prefab file that does not
+// parse, from the names read up to there ("?" for an object whose name comes later).
+std::string objectPathAt(const std::string& text, size_t offset, bool scene) {
+    struct Frame {
+        bool object;
+        bool isNode;  // a scene object: the file's top object of a prefab, or in objects/children
+        std::string key, name;
+        bool expectKey = true;
+    };
+    std::vector<Frame> stack;
+    for (size_t i = 0; i < text.size() && i < offset; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            std::string s;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size()) ++i;
+                s += text[i];
+            }
+            if (stack.empty() || !stack.back().object) continue;
+            Frame& f = stack.back();
+            if (f.expectKey) {
+                f.key = std::move(s);
+                f.expectKey = false;
+            } else if (f.key == "name" && f.isNode) {
+                f.name = std::move(s);
+            }
+        } else if (c == '{' || c == '[') {
+            bool node = false;
+            if (stack.empty())
+                node = c == '{' && !scene;
+            else if (c == '{' && !stack.back().object && stack.size() >= 2) {
+                const Frame& owner = stack[stack.size() - 2];
+                node = owner.object && (owner.key == "children" || owner.key == "objects");
+            }
+            stack.push_back({c == '{', node, {}, {}, true});
+        } else if (c == '}' || c == ']') {
+            if (!stack.empty()) stack.pop_back();
+        } else if (c == ',' && !stack.empty() && stack.back().object) {
+            stack.back().expectKey = true;
+        }
+    }
+    std::string path;
+    for (const Frame& f : stack)
+        if (f.object && f.isNode) path += (path.empty() ? "" : "/") + (f.name.empty() ? "?" : f.name);
+    return path;
+}
+
 }  // namespace
 
 Resources::Resources(std::string contentRoot) : root_(std::move(contentRoot)) {}
@@ -41,7 +88,7 @@ std::string Resources::contentPath(const std::string& relative) const {
 }
 
 std::shared_ptr<const Prefab> Resources::parseFile(const std::string& path, const std::string& file,
-                                                   std::string& error) const {
+                                                   bool scene, std::string& error) const {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": not found";
@@ -50,7 +97,8 @@ std::shared_ptr<const Prefab> Resources::parseFile(const std::string& path, cons
     std::stringstream text;
     text << in.rdbuf();
     auto json = std::make_shared<nlohmann::json>();
-    if (!parseJsonText(text.str(), file, *json, error)) return nullptr;
+    auto where = [scene](const std::string& t, size_t offset) { return objectPathAt(t, offset, scene); };
+    if (!parseJsonText(text.str(), file, *json, error, where)) return nullptr;
     if (!json->is_object()) {
         error = file + ": expected a JSON object at the top";
         return nullptr;
@@ -67,7 +115,7 @@ std::shared_ptr<const Prefab> Resources::loadPrefab(const std::string& path, std
         std::lock_guard lock(mutex_);
         if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
     }
-    auto prefab = parseFile(path, contentPath("resources/" + path + ".json"), error);
+    auto prefab = parseFile(path, contentPath("resources/" + path + ".json"), false, error);
     if (!prefab) return nullptr;
     std::lock_guard lock(mutex_);
     prefabs_[path] = prefab;
@@ -86,7 +134,7 @@ std::shared_ptr<const Prefab> Resources::loadSceneFile(const std::string& name, 
         error = "scene name '" + name + "' is not a plain name";
         return nullptr;
     }
-    return parseFile(name, contentPath("scenes/" + name + ".json"), error);
+    return parseFile(name, contentPath("scenes/" + name + ".json"), true, error);
 }
 
 bool Resources::sceneExists(const std::string& name) const {

@@ -66,7 +66,7 @@ public:
     std::vector<std::string> contentErrors() const;
 
 private:
-    std::shared_ptr<const Prefab> parseFile(const std::string& path, const std::string& file,
+    std::shared_ptr<const Prefab> parseFile(const std::string& path, const std::string& file, bool scene,
                                             std::string& error) const;
 
     std::string root_;

@@ -61,17 +61,20 @@ struct LocatingParser : nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
 }  // namespace
 
 bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
-                   std::string& error) {
-    if (size_t at = tooDeep(text); at != std::string::npos) {
-        error = file + ": " + location(text, at) + ": nested deeper than " +
-                std::to_string(kMaxJsonDepth) + " levels";
+                   std::string& error,
+                   const std::function<std::string(const std::string&, size_t)>& where) {
+    auto at = [&](size_t offset) {
+        std::string w = where ? where(text, offset) : std::string();
+        return file + ": " + location(text, offset) + (w.empty() ? "" : ": " + w);
+    };
+    if (size_t deep = tooDeep(text); deep != std::string::npos) {
+        error = at(deep) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     }
     out = nlohmann::json();
     LocatingParser parser(out, /*allow_exceptions=*/false);
     if (nlohmann::json::sax_parse(text, &parser) && parser.message.empty()) return true;
-    error = file + ": " + location(text, parser.position > 0 ? parser.position - 1 : 0) +
-            ": not valid JSON: " + parser.message;
+    error = at(parser.position > 0 ? parser.position - 1 : 0) + ": not valid JSON: " + parser.message;
     out = nlohmann::json();
     return false;
 }

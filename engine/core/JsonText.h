@@ -1,6 +1,8 @@
 #pragma once
 // Reading JSON that comes from outside (content files, scripts): located errors and bounds that
 // keep a hostile file from crashing the reader.
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,8 +14,11 @@ namespace sl {
 constexpr int kMaxJsonDepth = 256;
 
 /// Parses `text`; on failure returns false and sets `error` to "<file>: line L, column C: ...".
+/// `where`, when given, names what encloses the fault (it gets the text and the fault's offset)
+/// and goes after the line and column.
 bool parseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
-                   std::string& error);
+                   std::string& error,
+                   const std::function<std::string(const std::string&, size_t)>& where = {});
 
 /// A JSON number as a finite float (false for other types, NaN or beyond float's range).
 bool jsonFloat(const nlohmann::json& j, float& out);

@@ -128,7 +128,8 @@ TEST_F(BadInputTest, BrokenContentIsAContentErrorNamingTheFileAndObject) {
         {"materials/Climbs.json", R"({"mainTexture": "../../outside"})"},
         {"textures/Garbage.png", png},
         {"textures/Empty.png", ""},
-        {"scenes/Overflow.json", sceneWith(R"({"name": "A", "transform": {"position": [1e400, 0, 0]}})")},
+        {"scenes/Overflow.json",
+         sceneWith(R"({"name": "A", "children": [{"name": "B", "transform": {"position": [1e400, 0, 0]}}]})")},
         {"scenes/TooBig.json", sceneWith(R"({"name": "A", "transform": {"position": [1e300, 0, 0]}})")},
         {"scenes/BadInt.json", sceneWith(R"({"name": "A", "layer": 1e10})")},
         {"scenes/BadCurve.json",
@@ -155,7 +156,7 @@ TEST_F(BadInputTest, BrokenContentIsAContentErrorNamingTheFileAndObject) {
                                         "--run-seconds", "0.1", "--scene", name};
     };
     expectCases({
-        {scene("Overflow"), 3, "Overflow.json: line 1, column"},
+        {scene("Overflow"), 3, "Overflow.json: line 1, column 86: A/B: not valid JSON"},
         {scene("TooBig"), 3, "TooBig.json: A field 'position'"},
         {scene("BadInt"), 3, "BadInt.json: A"},
         {scene("BadCurve"), 3, "BadCurve.json: A: component 'ControlSettings' field 'TURN_CURVE_WHEEL'"},

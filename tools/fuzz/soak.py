@@ -3,7 +3,7 @@
 build of the game (build-fuzz/stuntline, see scripts/fuzz.sh). Reports, per scene, the exit
 code, any sanitizer report, and the resident memory at minute 1 and at the end of the run.
 
-usage: soak.py [--seconds 600] [--jobs 3] [--seed 1] [--headless] [SCENE...]
+usage: soak.py [--seconds 600] [--jobs 3] [--seed 1] [--headless] [--content DIR] [SCENE...]
 
 Every frame is drawn offscreen, so each costs about the same and a tenth of the wall time stands
 for minute 1 of ten: the resident memory (sampled every 0.1 s) around 10 % of the run is
@@ -87,7 +87,7 @@ def median(values):
     return values[len(values) // 2] if values else None
 
 
-def soak(scene, seconds, seed, exe, render):
+def soak(scene, seconds, seed, exe, render, content):
     work = pathlib.Path(tempfile.mkdtemp(prefix=f"stuntline-soak-{scene}-"))
     script = work / "input.json"
     script.write_text(json.dumps(random_script(seconds, random.Random(f"{seed}-{scene}"))))
@@ -99,7 +99,8 @@ def soak(scene, seconds, seed, exe, render):
     samples = []
     with open(out, "w") as log:
         p = subprocess.Popen([str(exe), "--offscreen" if render else "--headless", "--data-dir",
-                              str(work / "data"), "--scene", scene, "--script", str(script),
+                              str(work / "data"), "--content", str(content), "--scene", scene,
+                              "--script", str(script),
                               "--run-seconds", str(seconds), "--dump", str(dump)],
                              stdout=log, stderr=subprocess.STDOUT, env=env)
         while p.poll() is None:
@@ -132,11 +133,13 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--exe", default=str(ROOT / "build-fuzz" / "stuntline"))
     ap.add_argument("--headless", action="store_true")
+    ap.add_argument("--content", default=str(ROOT / "content"),
+                    help="content the game was built with (a copy, if the tree may change meanwhile)")
     ap.add_argument("scenes", nargs="*")
     a = ap.parse_args()
-    scenes = a.scenes or sorted(p.stem for p in (ROOT / "content" / "scenes").glob("*.json"))
+    scenes = a.scenes or sorted(p.stem for p in (pathlib.Path(a.content) / "scenes").glob("*.json"))
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        for result in pool.map(lambda s: soak(s, a.seconds, a.seed, a.exe, not a.headless), scenes):
+        for result in pool.map(lambda s: soak(s, a.seconds, a.seed, a.exe, not a.headless, a.content), scenes):
             print(json.dumps(result), flush=True)
 
 
