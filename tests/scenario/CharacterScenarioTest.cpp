@@ -35,7 +35,8 @@ struct CharacterScenarioTest : ::testing::Test {
     ~CharacterScenarioTest() override { fs::remove_all(root); }
 
     /// Runs `scene` for `seconds` with the script under character/ and returns the dump.
-    Json run(const std::string& scene, const std::string& script, double seconds) {
+    Json run(const std::string& scene, const std::string& script, double seconds,
+             const std::vector<std::string>& extra = {}) {
         fs::path dump = root / ("dump" + std::to_string(runs++) + ".json");
         std::string cmd = quote(STUNTLINE_EXE);
         for (const std::string& a :
@@ -44,6 +45,7 @@ struct CharacterScenarioTest : ::testing::Test {
               std::string("--script"), std::string(SCENARIO_DIR "/character/") + script,
               std::string("--dump"), dump.string()})
             cmd += " " + quote(a);
+        for (const std::string& a : extra) cmd += " " + quote(a);
         cmd += " 2>&1";
         std::string output;
         FILE* p = popen(cmd.c_str(), "r");
@@ -117,6 +119,16 @@ TEST_F(CharacterScenarioTest, WalkingIntoADeadZoneInFreeModeReloadsFreeMode) {
     Json dump = run("CharacterPark", "park_dead_zone.json", 12);
     EXPECT_EQ(dump.value("scene", ""), "FreeMode");
     EXPECT_EQ(logCount(dump, "mission lost"), 0);
+}
+
+TEST_F(CharacterScenarioTest, OnTouchTheGetInAndGetOutButtonsTakeTheCharacterInAndOut) {
+    Json driving = run("CharacterPark", "park_touch_buttons.json", 7.5, {"--touch"});
+    EXPECT_EQ(control(driving), 0);
+    EXPECT_EQ(state(driving).value("state", -1), 4);
+    Json out = run("CharacterPark", "park_touch_buttons.json", 10.5, {"--touch"});
+    EXPECT_EQ(control(out), 1);
+    EXPECT_EQ(state(out).value("state", -1), 0);
+    EXPECT_TRUE(state(out).value("canControl", false));
 }
 
 }  // namespace
