@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprite.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
@@ -46,6 +48,7 @@ std::string floatText(float v) {
 void InGara::awake() {
     Config::inGara = this;
     if (!FxAudio) FxAudio = Config::MyAudioClic;
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
     // The garage opens on the car selected last time.
     int selected = StoredKeys::carId.readClamped(engine().prefs(), 0, 10);
     for (int i = 0; i < int(IndexList.size()); ++i)
@@ -182,8 +185,26 @@ void InGara::BuyCar() {
 }
 
 void InGara::GetCoin() {
-    // Coins come from a rewarded video; without the advert service there is no reward.
     PlayClick();
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads) {
+        engine().device().showToast("No internet connection!");
+        return;
+    }
+    // Paid only for a video watched to the end; the coins reach the store even if the player
+    // has left the garage by then.
+    sl::EngineContext* context = &engine();
+    sl::Ref<InGara> self(this);
+    ads->ShowRewardVideo([context, self] {
+        sl::Prefs& prefs = context->prefs();
+        const int coin = StoredKeys::Coin.read(prefs);
+        StoredKeys::Coin.write(prefs, coin > std::numeric_limits<int>::max() - 1000 ? coin : coin + 1000);
+        prefs.save();
+        if (InGara* garage = self.get()) {
+            show(garage->PopUpGetCoin, false);
+            if (sl::Text* text = garage->TextCoin.get()) text->setText(std::to_string(StoredKeys::Coin.read(prefs)));
+        }
+    }, "");
 }
 
 void InGara::ExitPopup() { show(PopUpGetCoin, false); }

@@ -196,7 +196,8 @@ TEST_F(GameStartTest, MenuButtonsOpenTheirScenes) {
         }
         fs::path script = root / ("click" + std::to_string(runs) + ".json");
         std::ofstream(script) << Json{{"events", events}}.dump();
-        std::vector<std::string> extra = {"--script", script.string()};
+        // Interstitials off: these runs are about where the buttons lead, not the adverts between.
+        std::vector<std::string> extra = {"--script", script.string(), "--pref", "int:fullads_enable=0"};
         if (!c.fromSplash) extra.insert(extra.end(), {"--scene", "Menu"});
         Json d = run(dataDir("menu" + std::to_string(runs)), clickAt + 0.3, extra);
         EXPECT_EQ(d["scene"], c.scene) << d["log"].dump();

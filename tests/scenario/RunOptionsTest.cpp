@@ -131,7 +131,9 @@ TEST_F(RunOptionsTest, GtStartedDirectlyHasTheTablesOfOneReachedFromTheMenu) {
     std::ofstream(file("menu.json")) << R"({"events": [
         {"t": 4, "click": "CanvasMenu/uiMenu/BtStory"},
         {"t": 5, "click": "CanvasMenu/SelectLevelGT/BtPlay"}]})";
-    ASSERT_EQ(run(8, {"--scene", "Splash", "--script", file("menu.json"), "--dump", file("menu.dump")}), 0);
+    // Interstitials off: the menu's STORY button would otherwise show one the script never closes.
+    ASSERT_EQ(run(8, {"--scene", "Splash", "--script", file("menu.json"), "--dump", file("menu.dump"),
+                      "--pref", "int:fullads_enable=0"}), 0);
 
     Json direct = Json::parse(readFile(file("direct.json")));
     Json viaMenu = Json::parse(readFile(file("menu.dump")));

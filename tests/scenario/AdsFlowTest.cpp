@@ -1,0 +1,95 @@
+// Adverts as a player meets them, through the real executable and content: an interstitial
+// holds the menu's next screen until it is closed, and the garage's get-coins video pays 1000
+// "Coin" only when watched to the end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RunExe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct AdsFlowTest : ::testing::Test {
+    AdsFlowTest() {
+        root = fs::temp_directory_path() /
+               ("stuntline-ads-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~AdsFlowTest() override { fs::remove_all(root); }
+
+    /// Runs `scene` with `events` for `seconds` on a fresh installation; returns the dump.
+    Json run(const std::string& scene, const Json& events, double seconds, std::vector<std::string> extra = {}) {
+        const std::string n = std::to_string(runs++);
+        fs::path script = root / ("script" + n + ".json"), dump = root / ("dump" + n + ".json");
+        std::ofstream(script) << Json{{"events", events}}.dump();
+        std::vector<std::string> args = {"--headless", "--scene", scene, "--data-dir", (root / ("data" + n)).string(),
+                                         "--script", script.string(), "--run-seconds", std::to_string(seconds),
+                                         "--dump", dump.string(),
+                                         // Nothing listens here: the stored values are in force.
+                                         "--remote-config", "http://127.0.0.1:9/remote-config.json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        scenario::Result r = scenario::runExe(STUNTLINE_EXE, args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(dump);
+        std::stringstream s;
+        s << in.rdbuf();
+        return Json::parse(s.str(), nullptr, false);
+    }
+    static bool active(const Json& d, const std::string& path) {
+        const Json& o = d["objects"];
+        return o.contains(path) && o[path].value("active", false);
+    }
+
+    fs::path root;
+    int runs = 0;
+};
+
+TEST_F(AdsFlowTest, MenuInterstitialHoldsTheNextScreenUntilClosed) {
+    struct Case {
+        bool close;
+        bool gridOpen;
+    };
+    for (Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.close ? "closed" : "left open");
+        Json events = Json::array({{{"t", 3.0}, {"click", "CanvasMenu/uiMenu/BtStory"}}});
+        if (c.close) events.push_back({{"t", 5.5}, {"click", "AdScreen/Full/Close"}});
+        Json d = run("Menu", events, 6.5);
+        ASSERT_FALSE(d.is_discarded());
+        EXPECT_EQ(active(d, "AdScreen/Full"), !c.close) << "the interstitial covers the screen";
+        EXPECT_EQ(active(d, "CanvasMenu/SelectLevelGT"), c.gridOpen);
+        EXPECT_EQ(d["scene"], "Menu");
+    }
+}
+
+TEST_F(AdsFlowTest, GetCoinsPaysOnlyForAVideoWatchedToTheEnd) {
+    struct Case {
+        double closeAt;  // the video starts at 4.5 s
+        int coin;
+    };
+    for (Case c : {Case{9.5, 0}, Case{19.7, 1000}}) {
+        SCOPED_TRACE(::testing::Message() << "closed at " << c.closeAt << " s");
+        Json events = Json::array({{{"t", 3.8}, {"click", "CanvasGarage/LRCar/BtnRight"}},
+                                   {{"t", 4.0}, {"click", "CanvasGarage/BtnBuyCar"}},
+                                   {{"t", 4.5}, {"click", "CanvasGarage/PopUpGetCoin/BtGetCoin"}},
+                                   {{"t", c.closeAt}, {"click", "AdScreen/Full/Close"}}});
+        Json d = run("Garage", events, c.closeAt + 1, {"--pref", "int:Coin=0"});
+        ASSERT_FALSE(d.is_discarded());
+        EXPECT_EQ(d["prefs"].value("Coin", -1), c.coin);
+        EXPECT_FALSE(active(d, "AdScreen/Full"));
+        EXPECT_EQ(active(d, "CanvasGarage/PopUpGetCoin"), c.coin == 0) << "the pop-up closes once paid";
+    }
+}
+
+}  // namespace
