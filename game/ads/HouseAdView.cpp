@@ -43,6 +43,8 @@ void HouseAdView::lateUpdate() {
         setText(Title, s->ad.title);
         setText(Body, s->ad.text);
         setText(ActionText, s->ad.action);
+        if (sl::UiImage* action = ActionImage.get())
+            if (action->gameObject().activeSelf() != !s->ad.action.empty()) action->gameObject().setActive(!s->ad.action.empty());
         const int left = int(std::ceil(s->length - ads.showingElapsed()));
         if (s->kind == sl::AdKind::RewardedVideo) {
             setText(Countdown, s->finished ? "Reward earned!" : "Reward in " + std::to_string(left) + " s");

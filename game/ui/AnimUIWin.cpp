@@ -15,6 +15,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
+#include "game/ui/ManageDialog.h"
 
 namespace {
 constexpr float kFade = 0.2f;
@@ -127,18 +128,27 @@ void AnimUIWin::onEnd() {
 void AnimUIWin::SaveProgress() {
     sl::Prefs& prefs = engine().prefs();
     GameManager& manager = GameManager::Instance(scene());
+    int unlocked = 0;
+    bool firstWin = false;
     if (Config::GAMEMODE == GameMode::StoryMode) {
         int won = StoredKeys::CurrentLevelGT.read(prefs);
         StoredKeys::WinLevelGT.write(prefs, 1);
-        StoredKeys::UnlockLevelGT.write(
-            prefs, UnlockAfterWin(won, StoredKeys::UnlockLevelGT.read(prefs), manager.maxLevelGT));
+        const int before = StoredKeys::UnlockLevelGT.read(prefs);
+        unlocked = UnlockAfterWin(won, before, manager.maxLevelGT);
+        firstWin = unlocked > before;
+        StoredKeys::UnlockLevelGT.write(prefs, unlocked);
     } else {
         int won = StoredKeys::CurrentLevelMegaramp.read(prefs);
         StoredKeys::WinLevelMega.write(prefs, 1);
-        StoredKeys::UnlockLevelMegramp.write(
-            prefs, UnlockAfterWin(won, StoredKeys::UnlockLevelMegramp.read(prefs), manager.maxLevelRamp));
+        const int before = StoredKeys::UnlockLevelMegramp.read(prefs);
+        unlocked = UnlockAfterWin(won, before, manager.maxLevelRamp);
+        firstWin = unlocked > before;
+        StoredKeys::UnlockLevelMegramp.write(prefs, unlocked);
     }
     prefs.save();
+    // A level won for the first time opens the next one: that is the achievement.
+    if (firstWin)
+        if (ManageDialog* dialog = Config::MyManageDialog.get()) dialog->showAchievement();
 }
 
 void AnimUIWin::ShowButtons() {

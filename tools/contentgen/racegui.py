@@ -219,7 +219,7 @@ def win_panel():
             obj("PointStart", components=[rt(size=(0, 0), pos=(-900, 0))]),
             obj("PointCenter", components=[rt(size=(0, 0))]),
             obj("PointEnd", components=[rt(size=(0, 0), pos=(0, 150))]),
-            ui("Win", rt(size=(420, 80), pos=(0, 150)), {"type": "CanvasGroup", "alpha": 0},
+            ui("Win", rt(size=(420, 80), pos=(0, 150)), {"type": "CanvasGroup", "alpha": 0}, {"type": "CoinPlus"},
                children=[label("Text", full(), "YOU WIN!", size=52, bold=True, color="#ffd23f")]),
             *stars, banner,
             button("BtnNext", "NEXT", rt(size=(200, 56), pos=(110, -120)),
