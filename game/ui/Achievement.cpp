@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -35,6 +36,11 @@ void Achievement::Restart(const sl::Ref<sl::GameObject>& firework) {
     if (sl::GameObject* f = firework.get()) {
         f->setActive(false);
         f->setActive(true);
+        // A particle firework starts its burst again (switching on alone resumes it).
+        if (sl::ParticleSystem* burst = f->getComponent<sl::ParticleSystem>()) {
+            burst->stop(true);
+            burst->play();
+        }
     }
 }
 
