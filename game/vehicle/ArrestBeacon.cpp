@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -18,12 +19,20 @@ SL_REGISTER_COMPONENT(ArrestBeacon) {
     t.field("alertSpriteStatus", &ArrestBeacon::alertSpriteStatus)
         .field("canvas", &ArrestBeacon::canvas)
         .field("target", &ArrestBeacon::target)
-        .field("status", &ArrestBeacon::status);
+        .field("targetName", &ArrestBeacon::targetName)
+        .field("status", &ArrestBeacon::status)
+        .state("status", &ArrestBeacon::status);
 }
 
 void ArrestBeacon::awake() {
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     halfSize = scale * kSize * 0.5f;
+}
+
+void ArrestBeacon::start() {
+    // A prefab cannot point at a scene's object: the target may be named instead.
+    if (!target && !targetName.empty())
+        if (sl::GameObject* found = scene().find(targetName)) InitSetTarget(found);
 }
 
 void ArrestBeacon::InitSetTarget(sl::GameObject* t) {
@@ -51,7 +60,11 @@ void ArrestBeacon::update() {
     sl::GameObject* t = target.get();
     sl::Camera* cam = sl::Camera::main(engine());
     auto* image = gameObject().getComponent<sl::UiImage>();
-    if (!t || !cam || !image) return;
+    if (!image) return;
+    if (!t || !cam) {
+        image->setEnabled(false);  // nothing to point at
+        return;
+    }
     const sl::Vec2 size{float(input().screenWidth()), float(input().screenHeight())};
     const int s = Place(cam->worldToScreenPoint(t->transform().position()), size, time().deltaTime());
     image->setEnabled(s != kHidden);

@@ -3,6 +3,7 @@
 // of the camera, otherwise at the left or right edge of the screen on the side to turn to,
 // drifting toward mid-height.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -22,6 +23,7 @@ public:
     std::vector<std::shared_ptr<sl::UiSprite>> alertSpriteStatus;  // by status
     sl::Ref<sl::Canvas> canvas;
     sl::Ref<sl::GameObject> target;
+    std::string targetName;  // a scene object to point at when no target is set
     int status = -1;
     float halfSize = kSize * 0.5f;
     sl::Vec2 at{0, 0};  // screen pixels (origin bottom-left) of the arrow's centre
@@ -34,5 +36,6 @@ public:
 
 protected:
     void awake() override;
+    void start() override;
     void update() override;
 };

@@ -136,7 +136,11 @@ def hud():
              "goCheckpointTime": "ui/CheckpointTime", "goAddCoins": "ui/FlyingCoin",
              "goBonusNos": ref("CanvasUI/ItemNitro/BonusNos"), "goCPNoNos": ref("CanvasUI/ItemNitro/NoNos"),
              "goInOneGo": ref("CanvasUI/ItemCP/InOneGo"), "audioCoins": ref("CanvasUI")}
-    c = canvas("CanvasUI", 1, [clock, cp, nitro, penalty, speed, level_time, pause])
+    # An arrow at the screen's edge toward the finish whenever it is out of view.
+    beacon = ui("ArrestBeacon", rt((0, 0), size=(64, 64)), image("ui/IconArrowLeft", "#ffd23f"),
+                {"type": "ArrestBeacon", "canvas": ref("CanvasUI"), "targetName": "FinishLine",
+                 "alertSpriteStatus": ["ui/IconArrowLeft", "ui/IconArrowUp", "ui/IconArrowRight"]})
+    c = canvas("CanvasUI", 1, [clock, cp, nitro, penalty, speed, level_time, pause, beacon])
     c["components"] += [smash, {"type": "AudioSource", "clip": "sounds/Coin", "playOnAwake": False,
                                 "spatialBlend": 0}]
     return c
