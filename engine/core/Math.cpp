@@ -59,6 +59,10 @@ Color lerp(const Color& a, const Color& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+bool approximately(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
+}
+
 float angleBetween(const Vec3& a, const Vec3& b) {
     float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-9f || lb < 1e-9f) return 0;

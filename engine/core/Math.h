@@ -37,5 +37,9 @@ Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 Color lerp(const Color& a, const Color& b, float t);
 /// Angle in degrees between two directions.
 float angleBetween(const Vec3& a, const Vec3& b);
+/// Whether two floats are equal but for rounding: within a millionth of the larger, and never
+/// closer than 1e-5 apart is required (so a value that should be zero compares as zero).
+/// NaN is approximately nothing.
+bool approximately(float a, float b);
 
 }  // namespace sl

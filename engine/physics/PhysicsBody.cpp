@@ -119,7 +119,7 @@ PhysicsBody::PhysicsBody(PhysicsSpace& space, const BodyDef& def)
       layer_(def.layer & 31),
       key_(def.key),
       ownerKey_(def.ownerKey ? def.ownerKey : def.key),
-      mass_(std::max(def.mass, 1e-6f)),
+      mass_(validMass(def.mass)),
       autoCom_(def.autoCenterOfMass),
       com_(def.centerOfMass),
       drag_(std::max(0.0f, def.drag)),
@@ -340,7 +340,7 @@ size_t PhysicsBody::partFromShapeIndex(int index) const {
 }
 
 void PhysicsBody::setMass(float mass) {
-    mass_ = std::max(mass, 1e-6f);
+    mass_ = validMass(mass);
     updateMassProperties();
 }
 

@@ -12,6 +12,11 @@ inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
+/// The lightest a body may be: lighter masses (and NaN) become this, so a zero or missing mass
+/// in content never divides by zero.
+inline constexpr float kMinMass = 1e-6f;
+inline float validMass(float mass) { return mass >= kMinMass ? mass : kMinMass; }
+
 /// Static bodies never move by themselves; kinematic ones follow their pose; dynamic ones are
 /// simulated.
 enum class MotionType { Static, Kinematic, Dynamic };

@@ -1,8 +1,10 @@
 #include "engine/physics/RigidBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/Registry.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/EngineContext.h"
@@ -39,17 +41,30 @@ void RigidBody::onDisable() {
     }
 }
 
+bool RigidBody::refused(const char* what, const Vec3& v) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return false;
+    if (!warnedNonFinite_) {
+        warnedNonFinite_ = true;
+        Log::warning("RigidBody '" + transform().path() + "': refusing a non-finite " + what +
+                     "; later non-finite inputs to this body are refused silently");
+    }
+    return true;
+}
+
 void RigidBody::setMass(float mass) {
-    mass_ = std::max(mass, 1e-7f);
+    if (refused("mass", mass)) return;
+    mass_ = validMass(mass);
     if (body_) body_->setMass(mass_);
 }
 
 void RigidBody::setDrag(float drag) {
+    if (refused("drag", drag)) return;
     drag_ = std::max(0.0f, drag);
     if (body_) body_->setDrag(drag_);
 }
 
 void RigidBody::setAngularDrag(float drag) {
+    if (refused("angular drag", drag)) return;
     angularDrag_ = std::max(0.0f, drag);
     if (body_) body_->setAngularDrag(angularDrag_);
 }
@@ -76,6 +91,7 @@ void RigidBody::setFreezeRotation(bool freeze) {
 }
 
 void RigidBody::setMaxAngularVelocity(float w) {
+    if (refused("maximum angular velocity", w)) return;
     maxAngularVelocity_ = std::max(0.0f, w);
     if (body_) body_->setMaxAngularVelocity(maxAngularVelocity_);
 }
@@ -85,6 +101,7 @@ Vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::setVelocity(Vec3 v) {
+    if (refused("velocity", v)) return;
     velocity_ = v;
     if (body_) body_->setVelocity(v);
 }
@@ -94,6 +111,7 @@ Vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(Vec3 w) {
+    if (refused("angular velocity", w)) return;
     angularVelocity_ = w;
     if (body_) body_->setAngularVelocity(w);
 }
@@ -107,6 +125,7 @@ Vec3 RigidBody::centerOfMass() const {
 }
 
 void RigidBody::setCenterOfMass(Vec3 local) {
+    if (refused("centre of mass", local)) return;
     customCenterOfMass_ = true;
     centerOfMass_ = local;
     if (body_) body_->setCenterOfMass(local);
@@ -127,35 +146,43 @@ Vec3 RigidBody::inertiaTensor() const {
 }
 
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
+    if (refused("force", force)) return;
     if (body_) body_->addForce(force, mode);
 }
 
 void RigidBody::addRelativeForce(const Vec3& force, ForceMode mode) {
+    if (refused("force", force)) return;
     if (body_) body_->addForce(transform().rotation() * force, mode);
 }
 
 void RigidBody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+    if (refused("force", force) || refused("force position", worldPoint)) return;
     if (body_) body_->addForceAtPosition(force, worldPoint, mode);
 }
 
 void RigidBody::addTorque(const Vec3& torque, ForceMode mode) {
+    if (refused("torque", torque)) return;
     if (body_) body_->addTorque(torque, mode);
 }
 
 void RigidBody::addRelativeTorque(const Vec3& torque, ForceMode mode) {
+    if (refused("torque", torque)) return;
     if (body_) body_->addTorque(transform().rotation() * torque, mode);
 }
 
 void RigidBody::addExplosionForce(float force, const Vec3& position, float radius,
                                   float upwardsModifier, ForceMode mode) {
+    if (refused("explosion", Vec3(force, radius, upwardsModifier)) || refused("explosion centre", position)) return;
     if (body_) body_->addExplosionForce(force, position, radius, upwardsModifier, mode);
 }
 
 void RigidBody::movePosition(const Vec3& position) {
+    if (refused("position", position)) return;
     transform().setPosition(position);
 }
 
 void RigidBody::moveRotation(const Quat& rotation) {
+    if (refused("rotation", Vec3(rotation.x, rotation.y, rotation.z)) || refused("rotation", rotation.w)) return;
     transform().setRotation(rotation);
 }
 

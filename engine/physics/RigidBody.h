@@ -85,6 +85,11 @@ class RigidBody : public Component {
 
   private:
     friend class PhysicsWorld;
+    /// True (and a warning naming the object, the first time) when `v` is not finite: such an
+    /// input is dropped so one bad number cannot poison the simulation.
+    bool refused(const char* what, const Vec3& v);
+    bool refused(const char* what, float v) { return refused(what, Vec3(v)); }
+    bool warnedNonFinite_ = false;
 
     float mass_ = 1;
     float drag_ = 0;

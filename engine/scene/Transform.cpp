@@ -183,6 +183,14 @@ Transform* Transform::find(std::string_view path) const {
     return const_cast<Transform*>(t);
 }
 
+Transform* Transform::findDescendant(std::string_view name) const {
+    for (Transform* c : children_) {
+        if (c->owner_->name() == name) return c;
+        if (Transform* found = c->findDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
 bool Transform::isChildOf(const Transform& ancestor) const {
     for (const Transform* p = this; p; p = p->parent_)
         if (p == &ancestor) return true;

@@ -78,6 +78,8 @@ public:
     void setSiblingIndex(int index);
     /// A descendant by relative path "A/B/C" (names of children at each level), or null.
     Transform* find(std::string_view path) const;
+    /// The first descendant named `name` at any depth (depth first, children in order), or null.
+    Transform* findDescendant(std::string_view name) const;
     bool isChildOf(const Transform& ancestor) const;
     /// Object path from the root: "Root/Child/Leaf".
     std::string path() const;

@@ -32,9 +32,7 @@ float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 sl::Vec3 lerp(const sl::Vec3& a, const sl::Vec3& b, float t) { return a + (b - a) * clamp01(t); }
 
-bool approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
-}
+using sl::approximately;
 
 /// Interpolates between two headings the short way round (degrees).
 float lerpAngle(float from, float to, float t) {
@@ -88,19 +86,11 @@ sl::Transform* character() {
     return go ? &go->transform() : nullptr;
 }
 
-sl::Transform* findDescendant(sl::Transform& root, std::string_view name) {
-    for (sl::Transform* child : root.children()) {
-        if (child->gameObject().name() == name) return child;
-        if (sl::Transform* found = findDescendant(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 /// The ragdoll's hip bone: the rig's "Hips" under the character's object.
 sl::Transform* ragdollHips() {
     sl::GameObject* go = Config::MyCharacterGO.get();
     sl::Transform* root = go ? &go->transform() : nullptr;
-    return root ? findDescendant(*root, "Hips") : nullptr;
+    return root ? root->findDescendant("Hips") : nullptr;
 }
 
 void guiChangeControl() {

@@ -101,15 +101,7 @@ constexpr float kEntryDrivingAbove = 33;  // km/h
 constexpr int kLastCar = 10;
 constexpr int kLastWheelSet = 5;
 
-bool approximately(float a, float b) { return std::abs(a - b) < 1e-5f; }
-
-sl::Transform* findDescendant(sl::Transform& from, const std::string& name) {
-    for (sl::Transform* child : from.children()) {
-        if (child->gameObject().name() == name) return child;
-        if (sl::Transform* found = findDescendant(*child, name)) return found;
-    }
-    return nullptr;
-}
+using sl::approximately;
 
 }  // namespace
 
@@ -122,7 +114,7 @@ sl::RigidBody* CarPhysics::body() const { return body_.get(); }
 void CarPhysics::awake() {
     Config::MyPlayer = this;
 
-    if (sl::Transform* trail = findDescendant(transform(), "SpeedTrail")) {
+    if (sl::Transform* trail = transform().findDescendant("SpeedTrail")) {
         SpeedTrail = trail->gameObject().getComponent<sl::ParticleSystem>();
         if (SpeedTrail) SpeedTrail->setEmissionEnabled(false);
     }

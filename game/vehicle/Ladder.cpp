@@ -38,9 +38,7 @@ SL_REGISTER_COMPONENT(Ladder) {
         .handler("TargetSpeed", &L::TargetSpeed);
 }
 
-namespace {
-bool approximately(float a, float b) { return std::abs(a - b) < 1e-6f; }
-}  // namespace
+using sl::approximately;
 
 sl::RigidBody* Ladder::bodyOf(const sl::Ref<sl::GameObject>& segment) {
     sl::GameObject* go = segment.get();

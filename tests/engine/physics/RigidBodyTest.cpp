@@ -1,6 +1,13 @@
 // RigidBody on the scene: force modes, torques, explosions, and how transforms drive bodies.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 namespace sl {
@@ -180,6 +187,67 @@ TEST(RigidBodySync, DisabledBodyLeavesItsCollidersStaticAndComesBackWithItsVeloc
     body.setEnabled(true);
     s.step(10);
     EXPECT_NEAR(body.transform().position().z, held.z + 1.0f, 1e-3f);
+}
+
+TEST(RigidBodyInputs, NonFiniteInputsAreRefusedAndLoggedOnceWithThePath) {
+    PhysicsScene s;
+    RigidBody& rb = floatingBox(s, {0, 5, 0});
+    rb.setVelocity({1, 0, 0});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const size_t before = Log::lines().size();
+    Log::setQuiet(true);
+    rb.setVelocity({nan, 0, 0});
+    rb.setAngularVelocity({0, inf, 0});
+    rb.addForce({0, 0, nan}, ForceMode::VelocityChange);
+    rb.addTorque({inf, 0, 0});
+    rb.addForceAtPosition({1, 0, 0}, {nan, 0, 0});
+    rb.addExplosionForce(nan, {0, 0, 0}, 5);
+    rb.setMass(nan);
+    rb.setMass(inf);
+    rb.setDrag(nan);
+    rb.setCenterOfMass({nan, nan, nan});
+    Log::setQuiet(false);
+    s.step();
+
+    EXPECT_NEAR(rb.velocity().x, 1, 1e-5f) << "every bad input was dropped";
+    EXPECT_EQ(glm::length(rb.angularVelocity()), 0);
+    EXPECT_EQ(rb.mass(), 2);
+    EXPECT_TRUE(std::isfinite(rb.transform().position().y));
+    std::vector<std::string> lines(Log::lines().begin() + long(before), Log::lines().end());
+    int warnings = 0;
+    for (const std::string& l : lines)
+        if (l.find("non-finite") != std::string::npos) {
+            ++warnings;
+            EXPECT_NE(l.find("'Box'"), std::string::npos) << l;
+        }
+    EXPECT_EQ(warnings, 1) << "one line per body, not one per call";
+}
+
+TEST(RigidBodyInputs, MassHasOneFloorThatNaNCannotPass) {
+    PhysicsScene s;
+    RigidBody& rb = floatingBox(s, {0, 5, 0});
+    for (float m : {0.0f, -3.0f, 1e-9f}) {
+        rb.setMass(m);
+        EXPECT_EQ(rb.mass(), kMinMass) << m;
+    }
+    EXPECT_EQ(validMass(std::numeric_limits<float>::quiet_NaN()), kMinMass);
+    rb.setMass(5);
+    EXPECT_EQ(rb.mass(), 5);
+}
+
+TEST(MathApproximately, OneToleranceForEveryCaller) {
+    struct Case {
+        float a, b;
+        bool same;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (Case c : {Case{0, 0, true}, Case{0, 9e-6f, true}, Case{0, 2e-5f, false},
+                   Case{1000, 1000.0009f, true}, Case{1000, 1000.01f, false},
+                   Case{-5, 5, false}, Case{nan, nan, false}, Case{nan, 0, false}}) {
+        EXPECT_EQ(approximately(c.a, c.b), c.same) << c.a << " vs " << c.b;
+        EXPECT_EQ(approximately(c.b, c.a), c.same) << "symmetric";
+    }
 }
 
 }  // namespace

@@ -93,5 +93,17 @@ TEST_F(TransformTest, FindAndPath) {
     EXPECT_EQ(c.path(), "A/B/C");
 }
 
+TEST_F(TransformTest, FindDescendantSearchesEveryDepthInOrder) {
+    Transform& root = make("Root");
+    Transform& a = make("A", &root);
+    Transform& deep = make("Hips", &make("Rig", &a));
+    Transform& later = make("Hips", &root);
+    EXPECT_EQ(root.findDescendant("Hips"), &deep) << "depth first, children in order";
+    EXPECT_EQ(root.findDescendant("A"), &a);
+    EXPECT_EQ(a.findDescendant("Root"), nullptr) << "never itself nor above";
+    EXPECT_EQ(later.findDescendant("Hips"), nullptr);
+    EXPECT_EQ(root.findDescendant("Nope"), nullptr);
+}
+
 }  // namespace
 }  // namespace sl
