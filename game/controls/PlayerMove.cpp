@@ -23,7 +23,6 @@ SL_REGISTER_COMPONENT(PlayerMove) {
 namespace {
 // The sign with 0 counted as positive.
 float sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
-bool approximatelyZero(float v) { return std::abs(v) < 1e-6f; }
 
 bool playing() { return Config::Step == Config::stepInGame; }
 bool waitingForFirstInput() { return Config::Step == Config::stepInGameButNotReady; }
@@ -46,7 +45,7 @@ void PlayerMove::CAR_Forward(float force) {
     if (playing()) {
         if (!car) return;
         // All or nothing: full throttle either way, or none. The boost keeps driving forward.
-        car->InputMotor(approximatelyZero(force) && !isUsingNos ? 0 : sign(force));
+        car->InputMotor(sl::approximately(force, 0) && !isUsingNos ? 0 : sign(force));
     } else if (waitingForFirstInput() && force != 0) {
         // The first throttle only starts play; the car moves from the next command on.
         Config::Step = Config::stepInGame;
