@@ -170,14 +170,19 @@ void MissionSmash::RetryStartRace() {
 }
 
 void MissionSmash::SeatDriver() {
-    // The player starts in the driver's seat: a fresh character (the stored one) sits in the
-    // car and the camera takes the car as its focus.
+    // A fresh character (the stored one) at the car's door walks in by itself; the camera
+    // follows it, then the car once it sits.
     if (sl::GameObject* old = Config::MyCharacterGO.get()) scene().destroyImmediate(*old);
-    Config::PlayerControl = PlayerControlEnum::Car;
-    if (CarPhysics* car = Config::MyPlayer.get())
-        if (Character* driver = Character::SpawnAtCar(engine(), StoredKeys::charId.readClamped(engine().prefs(), 0, 3), *car))
-            driver->SeatInCar(*car);
-    if (CameraMove* camera = myCameraMove.get()) camera->ChangeControlFocus(PlayerControlEnum::Car, true);
+    CarPhysics* car = Config::MyPlayer.get();
+    Character* driver =
+        car ? Character::SpawnAtCar(engine(), StoredKeys::charId.readClamped(engine().prefs(), 0, 3), *car) : nullptr;
+    if (!driver) {
+        Config::PlayerControl = PlayerControlEnum::Car;
+        if (CameraMove* camera = myCameraMove.get()) camera->ChangeControlFocus(PlayerControlEnum::Car, true);
+        return;
+    }
+    driver->ForceGetInCar();
+    if (CameraMove* camera = myCameraMove.get()) camera->ChangeControlFocus(PlayerControlEnum::Character, true);
 }
 
 void MissionSmash::HideControl() {

@@ -127,8 +127,9 @@ TEST_F(SoundTest, RacePlaysTheMusicShopsTrackAndOneKeepsTheScenesOwn) {
 TEST_F(SoundTest, MusicPlayPositionAdvancesWithTheRunAndEnginePitchFollowsTheCarsSpeed) {
     // One race run, a dump every half second: the music moves on by the time between dumps,
     // and the engine pitch is higher at the fastest mark than at rest.
-    // The race's intro holds the controls for its first 2 s.
-    const auto dumps = series(5.0, 0.5, {"--scene", "GT"}, drive(0.6));
+    // The race's intro holds the controls for its first 2 s, while the driver gets in and the
+    // engine starts.
+    const auto dumps = series(7.0, 0.5, {"--scene", "GT"}, drive(0.6));
     ASSERT_GE(dumps.size(), 10u);
     double last = -1;
     double restPitch = 0, fastPitch = 0, fastSpeed = 0;
@@ -140,7 +141,7 @@ TEST_F(SoundTest, MusicPlayPositionAdvancesWithTheRunAndEnginePitchFollowsTheCar
         last = t;
         const double speed = std::abs(d["objects"]["Player"]["velocity"][2].get<double>());
         const double pitch = audio(d, "Player/Sounds/Engine").value("pitch", 0.0);
-        if (d.value("time", 0.0) <= 0.55) restPitch = pitch;
+        if (d.value("time", 0.0) <= 2.05) restPitch = pitch;  // seated, the engine idling
         if (speed > fastSpeed) {
             fastSpeed = speed;
             fastPitch = pitch;
@@ -151,7 +152,8 @@ TEST_F(SoundTest, MusicPlayPositionAdvancesWithTheRunAndEnginePitchFollowsTheCar
 }
 
 TEST_F(SoundTest, EngineClimbsInPitchAndVolumeAsTheCarSpeedsUpAndTheHornSoundsOnH) {
-    Json idle = audio(run(0.4, {"--scene", "GT"}), "Player/Sounds/Engine");
+    // The driver walks in and starts the engine during the race's 2 s intro.
+    Json idle = audio(run(2.1, {"--scene", "GT"}), "Player/Sounds/Engine");
     EXPECT_TRUE(idle.value("heard", false)) << "the driven car idles audibly: " << idle.dump();
 
     Json events = drive(0.3);
@@ -201,7 +203,7 @@ TEST_F(SoundTest, MuteAllHoldsEverySoundAndMuteMusicOnlyTheMusic) {
 
     Json noMusic = run(1.0, {"--scene", "Menu", "--pref", "int:mutemusic=1"});
     EXPECT_FALSE(audio(noMusic, "Music").value("playing", true));
-    Json raceNoMusic = run(1.0, {"--scene", "GT", "--pref", "int:mutemusic=1"}, drive(0.3));
+    Json raceNoMusic = run(2.5, {"--scene", "GT", "--pref", "int:mutemusic=1"}, drive(0.3));
     EXPECT_FALSE(audio(raceNoMusic, "Music").value("playing", true));
     EXPECT_TRUE(audio(raceNoMusic, "Player/Sounds/Engine").value("heard", false));
 }
