@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/camera/CameraMove.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterInteraction.h"
@@ -120,6 +121,7 @@ void TestGetInCar::OnClickGetInCar() {
     }
     carInUse = car;
     showControls(false);
+    if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
     show(Cam1, false);
     show(Cam2, true);
     Config::SCENE = SceneEnum::Game;
@@ -170,6 +172,7 @@ void TestGetInCar::Arrive(sl::GameObject* piece, bool last) {
     if (!last) return;
     countdownRunning = false;
     show(a, true);
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
 }
 
 void TestGetInCar::OnClickGetOutCar() {
@@ -181,7 +184,12 @@ void TestGetInCar::OnClickGetOutCar() {
     // The control focus goes back to the character with the camera's switch, once out.
 }
 
-void TestGetInCar::onClick_Next() { GameManager::Instance(scene()).LoadScene("FreeMode"); }
+void TestGetInCar::onClick_Next() {
+    sl::Ref<TestGetInCar> self(this);
+    AdsManager::Request([self] {
+        if (TestGetInCar* t = self.get()) GameManager::Instance(t->scene()).LoadScene("FreeMode");
+    }, "NextLevelFree");
+}
 
 SL_REGISTER_COMPONENT(TestGetInCar) {
     t.field("currentCar", &TestGetInCar::currentCar)

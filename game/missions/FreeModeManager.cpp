@@ -24,6 +24,7 @@
 #include "game/core/StoredKeys.h"
 #include "game/garage/CarInfoSmash.h"
 #include "game/garage/FirstLaunch.h"
+#include "game/ui/DailyBonus.h"
 
 void FreeModeManager::awake() {
     Config::MyFreeMode = this;
@@ -175,7 +176,7 @@ void FreeModeManager::CustomMenuDisableBT(bool) {}
 void FreeModeManager::OnClickPaint() {}
 void FreeModeManager::OnClickUnlock() {}
 void FreeModeManager::UpdateInfoCar() {}
-void FreeModeManager::ShowDailyBonus() {}
+void FreeModeManager::ShowDailyBonus() { DailyBonus::RequestIn(scene()); }
 
 SL_REGISTER_COMPONENT(FreeModeManager) {
     t.field("allCars", &FreeModeManager::allCars)

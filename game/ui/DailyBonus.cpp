@@ -15,6 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/core/Config.h"
 #include "game/core/StoredKeys.h"
+#include "game/missions/FreeModeManager.h"
 
 namespace {
 constexpr double kEpoch2015 = 1420070400.0;  // 1 January 2015 00:00 UTC
@@ -78,7 +79,10 @@ void DailyBonus::OnClickClose() {
     sl::Prefs& prefs = engine().prefs();
     StoredKeys::lastdailybonus.write(prefs, currentTime);
     prefs.save();
-    if (sl::AudioSource* click = Config::MyAudioClic.get()) click->play();
+    FreeModeManager* freeMode = Config::MyFreeMode.get();
+    sl::AudioSource* click = freeMode ? freeMode->audioClic.get() : nullptr;
+    if (!click) click = Config::MyAudioClic.get();
+    if (click) click->play();
     ShowDailyBonus(false);
 }
 

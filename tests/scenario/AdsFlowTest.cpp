@@ -30,11 +30,13 @@ struct AdsFlowTest : ::testing::Test {
     ~AdsFlowTest() override { fs::remove_all(root); }
 
     /// Runs `scene` with `events` for `seconds` on a fresh installation; returns the dump.
-    Json run(const std::string& scene, const Json& events, double seconds, std::vector<std::string> extra = {}) {
+    Json run(const std::string& scene, const Json& events, double seconds, std::vector<std::string> extra = {},
+             std::string data = {}) {
         const std::string n = std::to_string(runs++);
+        if (data.empty()) data = "data" + n;
         fs::path script = root / ("script" + n + ".json"), dump = root / ("dump" + n + ".json");
         std::ofstream(script) << Json{{"events", events}}.dump();
-        std::vector<std::string> args = {"--headless", "--scene", scene, "--data-dir", (root / ("data" + n)).string(),
+        std::vector<std::string> args = {"--headless", "--scene", scene, "--data-dir", (root / data).string(),
                                          "--script", script.string(), "--run-seconds", std::to_string(seconds),
                                          "--dump", dump.string(),
                                          // Nothing listens here: the stored values are in force.
@@ -89,6 +91,31 @@ TEST_F(AdsFlowTest, GetCoinsPaysOnlyForAVideoWatchedToTheEnd) {
         EXPECT_EQ(d["prefs"].value("Coin", -1), c.coin);
         EXPECT_FALSE(active(d, "AdScreen/Full"));
         EXPECT_EQ(active(d, "CanvasGarage/PopUpGetCoin"), c.coin == 0) << "the pop-up closes once paid";
+    }
+}
+
+// Free mode asks for the daily bonus 1 s in; one gift a UTC day, on the same installation.
+TEST_F(AdsFlowTest, FreeModeDailyBonusGivesOneGiftAUtcDay) {
+    struct Launch {
+        const char* utc;
+        bool shown;
+        int coins;  // after the launch
+        int ladder;
+    };
+    const Launch launches[] = {{"2027-01-04T09:00:00Z", true, 1000, 2},
+                               {"2027-01-04T20:00:00Z", false, 1000, 2},
+                               {"2027-01-05T08:00:00Z", true, 3000, 3},
+                               {"2027-01-03T08:00:00Z", false, 3000, 3}};  // the clock set back
+    for (const Launch& l : launches) {
+        SCOPED_TRACE(l.utc);
+        Json events = Json::array();
+        if (l.shown) events.push_back({{"t", 1.5}, {"click", "DailyBonus/Panel/Box/Day" + std::to_string(l.ladder - 1)}});
+        Json before = run("FreeMode", Json::array(), 1.3, {"--utc", l.utc}, "install");
+        EXPECT_EQ(active(before, "DailyBonus/Panel"), l.shown);
+        Json d = run("FreeMode", events, 1.8, {"--utc", l.utc}, "install");
+        EXPECT_FALSE(active(d, "DailyBonus/Panel"));
+        EXPECT_EQ(d["prefs"].value("coins", -1), l.coins);
+        EXPECT_EQ(d["prefs"].value("dailybonus", -1), l.ladder);
     }
 }
 
