@@ -53,8 +53,8 @@ void DebugMaterial::onGui() {
     sl::UiSystem* ui = engine().system<sl::UiSystem>();
     if (!ui) return;
     sl::DebugGui& gui = ui->debugGui();
-    const float s = Config::WidthRatio, x = gui.screenSize().x * 0.5f;
-    if (gui.button({x, 0, kWidth * s, kHeight * s}, "Terrain")) FlipTerrain();
-    if (gui.button({x, 70 * s, kWidth * s, kHeight * s}, "Water")) FlipWater();
-    if (gui.button({x, 140 * s, kWidth * s, kHeight * s}, buildingSpecular ? "Specular" : "Diffuse")) FlipBuilding();
+    const float s = Config::WidthRatio, x = gui.screenSize().x * 0.5f, y = kTop * s;
+    if (gui.button({x, y, kWidth * s, kHeight * s}, "Terrain")) FlipTerrain();
+    if (gui.button({x, y + 70 * s, kWidth * s, kHeight * s}, "Water")) FlipWater();
+    if (gui.button({x, y + 140 * s, kWidth * s, kHeight * s}, buildingSpecular ? "Specular" : "Diffuse")) FlipBuilding();
 }

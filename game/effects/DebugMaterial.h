@@ -12,6 +12,7 @@ class GameObject;
 class DebugMaterial : public sl::Behaviour {
 public:
     static constexpr float kWidth = 100, kHeight = 70;
+    static constexpr float kTop = 30;  // below the race's own debug row
     sl::Ref<sl::GameObject> terrain;
     sl::Ref<sl::GameObject> water;
     sl::Ref<sl::GameObject> building;

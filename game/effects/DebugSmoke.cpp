@@ -30,5 +30,5 @@ void DebugSmoke::onGui() {
     sl::UiSystem* ui = engine().system<sl::UiSystem>();
     if (!ui) return;
     sl::DebugGui& gui = ui->debugGui();
-    if (gui.button({gui.screenSize().x * 0.5f, 0, kWidth, kHeight}, "smoke")) FlipSmoke();
+    if (gui.button({gui.screenSize().x * 0.5f, kTop * Config::WidthRatio, kWidth, kHeight}, "smoke")) FlipSmoke();
 }

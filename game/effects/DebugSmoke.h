@@ -6,6 +6,7 @@
 class DebugSmoke : public sl::Behaviour {
 public:
     static constexpr float kWidth = 200, kHeight = 100;
+    static constexpr float kTop = 250;  // below the material panel's three buttons
     bool smokeOn = false;
 
     void FlipSmoke();

@@ -1,5 +1,8 @@
 #include "game/vehicle/Speed.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/content/Registry.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/runtime/Engine.h"
@@ -21,5 +24,7 @@ void Speed::onGui() {
     if (!ui) return;
     sl::DebugGui& gui = ui->debugGui();
     const sl::Vec2 s = gui.screenSize();
-    gui.label({0, 0, s.x * 0.1f, s.y * 0.1f}, "Speed : " + std::to_string(speed));
+    char value[32];
+    std::snprintf(value, sizeof value, "%.1f", speed);
+    gui.label({0, 0, s.x * 0.1f, s.y * 0.1f}, std::string("Speed : ") + value);
 }

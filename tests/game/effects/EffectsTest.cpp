@@ -7,7 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/core/CosSinFast.h"
+#include "engine/render/Material.h"
 #include "game/effects/BillboardOne.h"
+#include "game/effects/DebugMaterial.h"
 #include "game/effects/Clignote.h"
 #include "game/effects/ColorLerp.h"
 #include "game/effects/Ombre.h"
@@ -210,6 +212,27 @@ TEST_F(EffectsTest, LevelOfDetailSwitchLeavesTheObjectsAloneForTheStateItIsIn) {
     lod.SetNO();
     EXPECT_FALSE(card.activeSelf());
     EXPECT_FALSE(mesh.activeSelf());
+}
+
+TEST_F(EffectsTest, DebugPanelFlipsTheTerrainShaderAndTheWater) {
+    sl::GameObject& terrain = scene().createObject("Terrain");
+    auto& renderer = terrain.addComponent<sl::MeshRenderer>();
+    renderer.setSharedMaterial(std::make_shared<sl::Material>(sl::ShaderKind::VertexLit));
+    sl::GameObject& water = scene().createObject("Water");
+    sl::GameObject& panel = scene().createObject("Debug");
+    auto& debug = panel.addComponent<DebugMaterial>();
+    debug.terrain = &terrain;
+    debug.water = &water;
+    debug.FlipTerrain();
+    EXPECT_EQ(renderer.sharedMaterial()->shader, sl::ShaderKind::Lit) << "specular after the first press";
+    debug.FlipTerrain();
+    EXPECT_EQ(renderer.sharedMaterial()->shader, sl::ShaderKind::VertexLit);
+    debug.FlipWater();
+    EXPECT_TRUE(water.activeSelf()) << "shown after the first press";
+    debug.FlipWater();
+    EXPECT_FALSE(water.activeSelf());
+    debug.FlipBuilding();  // no building: nothing to flip, nothing breaks
+    EXPECT_TRUE(debug.buildingSpecular);
 }
 
 }  // namespace
