@@ -144,4 +144,19 @@ TEST_F(RunOptionsTest, GtStartedDirectlyHasTheTablesOfOneReachedFromTheMenu) {
     EXPECT_EQ(tables, viaMenu["objects"]["GameManager"]["state"]);
 }
 
+TEST_F(RunOptionsTest, F9SavesAScreenshotInASceneStartedDirectly) {
+    // The screenshot key comes with the game manager, which every game scene's start-up makes.
+    std::ofstream(file("f9.json")) << R"({"events": [{"t": 0.3, "key": "f9", "down": true},
+                                                   {"t": 0.4, "key": "f9", "down": false}]})";
+    const std::string data = file("f9data");
+    scenario::Result r = scenario::runExe(
+        STUNTLINE_EXE, {"--offscreen", "--scene", "GT", "--data-dir", data, "--run-seconds", "0.6",
+                        "--script", file("f9.json")},
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const fs::path shot = fs::path(data) / "screenshot1.png";
+    ASSERT_TRUE(fs::exists(shot)) << r.output;
+    EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
 }  // namespace
