@@ -18,6 +18,7 @@
 #include "game/camera/CameraMove.h"
 #include "game/character/Character.h"
 #include "game/core/Config.h"
+#include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
 #include "game/missions/CheckpointSmash.h"
 #include "game/missions/ManageMission.h"
@@ -169,13 +170,19 @@ void MissionSmash::RetryStartRace() {
     SeatDriver();
 }
 
+int MissionSmash::storedCharacter() {
+    // Within the menu's characters; with none listed, the first.
+    const int n = GameManager::Instance(scene()).maxCharacter;
+    return n > 0 ? StoredKeys::charId.readClamped(engine().prefs(), 0, n - 1) : 0;
+}
+
 void MissionSmash::SeatDriver() {
     // A fresh character (the stored one) at the car's door walks in by itself; the camera
     // follows it, then the car once it sits.
     if (sl::GameObject* old = Config::MyCharacterGO.get()) scene().destroyImmediate(*old);
     CarPhysics* car = Config::MyPlayer.get();
     Character* driver =
-        car ? Character::SpawnAtCar(engine(), StoredKeys::charId.readClamped(engine().prefs(), 0, 3), *car) : nullptr;
+        car ? Character::SpawnAtCar(engine(), storedCharacter(), *car) : nullptr;
     if (!driver) {
         Config::PlayerControl = PlayerControlEnum::Car;
         if (CameraMove* camera = myCameraMove.get()) camera->ChangeControlFocus(PlayerControlEnum::Car, true);

@@ -76,5 +76,6 @@ public:
 
 private:
     void findSceneParts();
+    int storedCharacter();
     void loadMusicChoice();
 };
