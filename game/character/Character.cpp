@@ -35,6 +35,7 @@ SL_REGISTER_COMPONENT(Character) {
     t.field("speedSpeedLerp", &C::speedSpeedLerp)
         .field("speedAngleLerp", &C::speedAngleLerp)
         .field("CharacterSpeed", &C::CharacterSpeed)
+        .field("isMale", &C::isMale)
         .field("canControl", &C::canControl)
         .field("followPhysics", &C::followPhysics)
         .field("isdie", &C::isdie)

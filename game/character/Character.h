@@ -43,6 +43,7 @@ public:
     float speedSpeedLerp = 0.2f;  // damping time of the "Vertical" parameter
     float speedAngleLerp = 6;     // rate at which the facing follows its goal, per second
     float CharacterSpeed = 1;     // metres per second at a speed parameter of 1
+    bool isMale = true;           // the voice of its death cry
 
     // ---- State
     bool canControl = true;

@@ -129,6 +129,9 @@ void RagdollController::EnableRagdoll() {
     for (auto& col : allC)
         if (sl::Collider* collider = col.get()) collider->setTrigger(false);
 
-    if (BloodController* blood = Config::MyBlood.get()) blood->GoDeath();
+    if (BloodController* blood = Config::MyBlood.get()) {
+        if (c) blood->isMale = c->isMale;  // the scene's cry in this character's voice
+        blood->GoDeath();
+    }
     if (CameraMove* cam = Config::cameraMove.get()) cam->ChangeControlFocus(PlayerControlEnum::Ragdoll, false);
 }

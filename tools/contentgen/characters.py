@@ -167,7 +167,7 @@ def character(i):
         {"type": "RigidBody", "mass": 70, "freezeRotation": True, "angularDrag": 0},
         dict(capsule_collider(0.28, 1.8, center=(0, 0.9, 0)), friction=0),
         {"type": "Character", "speedSpeedLerp": 0.2, "speedAngleLerp": 6, "CharacterSpeed": 1,
-         "animator": ref("Model")},
+         "isMale": look["male"], "animator": ref("Model")},
         {"type": "CharacterInteraction"},
         {"type": "CharacterSteer", "speedSteerLerp": 0.1},
     ])

@@ -191,6 +191,21 @@ TEST_F(RagdollTest, HardImpactsAfterDeathGiveOneHitAndOneBloodEvery0_3Seconds) {
     EXPECT_EQ(count("BloodRed"), 0) << "the effect removes itself";
 }
 
+TEST_F(RagdollTest, TheDeathCryIsInTheCharactersVoice) {
+    BloodController& b = blood();
+    for (int id : {1, 0}) {  // Lena, then Jack
+        SCOPED_TRACE(id);
+        b.isDead = false;
+        Character& c = spawnCharacter({0, 0, 0}, 0, id);
+        camera->ChangeControlFocus(PlayerControlEnum::Character, true);
+        c.InputKill();
+        EXPECT_EQ(b.isMale, id == 0);
+        EXPECT_TRUE(b.isDead);
+        frame();
+        scene().destroyImmediate(*Config::MyCharacterGO);
+    }
+}
+
 TEST_F(RagdollTest, TheGreenBloodOptionSpawnsGreenBlood) {
     Config::greenBlood = true;
     BloodController& b = blood();
