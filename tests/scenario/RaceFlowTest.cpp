@@ -159,4 +159,28 @@ TEST_F(RaceFlowTest, RestartFromThePauseRespawnsOnceWhetherTappedOnceOrTwice) {
     }
 }
 
+TEST_F(RaceFlowTest, AThrownOutDriverRespawnsAtTheCheckpointReachedWithThePenalty) {
+    // Past checkpoint 2, K throws the driver out as a ragdoll: the loss respawns there.
+    auto lines = play(std::string(kHoldThrottle) + R"(, {"t": 15, "key": "k", "down": true},
+        {"t": 15.05, "key": "k", "down": false}, {"t": 15.1, "key": "up", "down": false})",
+                      27);
+    auto lost = entries(lines, 6), loading = entries(lines, 8), intro = entries(lines, 7);
+    ASSERT_EQ(lost.size(), 1u);
+    ASSERT_EQ(loading.size(), 1u);
+    EXPECT_NEAR(loading[0] - lost[0], 4.5, 0.3);
+    double clockAtLoss = 0;
+    for (const Json& d : lines)
+        if (t(d) <= lost[0]) clockAtLoss = clock(d);
+    const Json& end = lines.back();
+    const Json& race = end["objects"][kRace]["state"];
+    EXPECT_EQ(race["CurrentCheck"], "CP2");
+    EXPECT_EQ(race["RS"], 1);
+    EXPECT_NEAR(clock(end), clockAtLoss + 3, 0.05) << "the respawn's penalty, the clock held since";
+    EXPECT_EQ(end["objects"]["RaceUI/CanvasUI/TextPenality"]["text"], "RESPAWN\n+3sec");
+    EXPECT_EQ(end["objects"]["RaceUI/CanvasUI/ItemCP/InOneGo"]["text"], "<color=orange><size=20>RS: 1</size></color>");
+    EXPECT_NEAR(end["objects"]["Player"]["position"][2].get<double>(), -776, 1.5) << "at checkpoint 2's spawn";
+    ASSERT_EQ(intro.size(), 2u);
+    EXPECT_EQ(end["config"]["PlayerControl"], 0) << "the new driver is back in the car";
+}
+
 }  // namespace
