@@ -59,6 +59,10 @@ const std::vector<OptionRule> kRules = {
      setText(&Options::dataDir)},
     {"--script", K::Text, 0, 0, "FILE", "scripted input timeline (JSON)",
      setText(&Options::scriptFile)},
+    {"--replay", K::Text, 0, 0, "FILE", "play a recorded run again (scene, seed and settings from it)",
+     setText(&Options::replayFile)},
+    {"--record", K::Text, 0, 0, "FILE", "write the input of the last scene as a recording at the end",
+     setText(&Options::recordFile)},
     {"--remote-config", K::Text, 0, 0, "URL", "fetch the advert settings from URL (http:// only;\n"
      "                          default: \"url\" of content/services/RemoteConfig.json)",
      [](Options& o, const V& v) {

@@ -26,6 +26,8 @@ struct Options {
     std::string contentDir;  // empty: the project's content/
     std::string dataDir;     // empty: under the XDG data home
     std::string scriptFile;
+    std::string replayFile;  // a recorded run to play again
+    std::string recordFile;  // where the last scene's recording goes at the end of the run
     std::optional<std::string> remoteConfigUrl;  // unset: the shipped default from content/
     std::optional<double> runSeconds;
     float frameTime = 0.02f;

@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/ScriptTimeline.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
@@ -100,9 +103,50 @@ sl::GraphicsApi graphicsApi(const sl::Prefs& prefs, bool gles) {
     return sl::GraphicsApi::DesktopGl;
 }
 
+// A recording plays only on the game and content it was made with: anything else would replay
+// wrongly without a word, so it is refused with what differs.
+bool replayable(const sl::InputRecording& r, const std::string& file, uint64_t contentHash, std::string& why) {
+    const std::string version = r.info.value("version", "");
+    if (version != STUNTLINE_VERSION_LABEL) {
+        why = file + ": recorded by version '" + version + "', this is " STUNTLINE_VERSION_LABEL;
+        return false;
+    }
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(contentHash));
+    if (r.info.value("contentHash", "") != hash) {
+        why = file + ": recorded on other content (hash " + r.info.value("contentHash", "none") +
+              ", this content " + hash + "): it would not play the same";
+        return false;
+    }
+    if (!r.info.contains("scene") || !r.info["scene"].is_string() || !r.info.contains("seed") ||
+        !r.info["seed"].is_number_unsigned()) {
+        why = file + ": the recording names no scene or seed";
+        return false;
+    }
+    return true;
+}
+
+// The stored settings of the recording's start, written before anything reads them.
+void applyRecordedPrefs(const sl::InputRecording& r, sl::Prefs& prefs) {
+    prefs.deleteAll();
+    for (const auto& [key, typed] : r.prefs.items()) {
+        if (!typed.is_object() || typed.size() != 1) continue;
+        if (typed.contains("int") && typed["int"].is_number_integer()) prefs.setInt(key, typed["int"].get<int>());
+        else if (typed.contains("float") && typed["float"].is_number()) prefs.setFloat(key, typed["float"].get<float>());
+        else if (typed.contains("string") && typed["string"].is_string()) prefs.setString(key, typed["string"]);
+    }
+}
+
 }  // namespace
 
 int run(const Options& options) {
+    std::optional<sl::InputRecording> replay;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        replay = sl::InputRecording::load(options.replayFile, error);
+        if (!replay) return fail(kExitUsage, error);
+        if (!options.scriptFile.empty()) return fail(kExitUsage, "--replay plays its own input: drop --script");
+    }
     sl::EngineOptions eo;
     eo.contentRoot = options.contentDir.empty() ? std::string(STUNTLINE_CONTENT_DIR) : options.contentDir;
     eo.dataDir = options.dataDir.empty() ? sl::Device::defaultDataDir() : options.dataDir;
@@ -110,12 +154,34 @@ int run(const Options& options) {
     eo.debug = options.debug;
     eo.seed = options.seed;
     eo.utcStart = options.utc;
+    eo.versionLabel = STUNTLINE_VERSION_LABEL;
+    std::optional<fs::path> replayData;  // a replay never touches the player's own store
+    if (replay) {
+        eo.firstSceneSeed = replay->info["seed"].get<uint64_t>();
+        if (replay->info.contains("utc") && replay->info["utc"].is_number())
+            eo.utcStart = replay->info["utc"].get<double>();
+        if (options.dataDir.empty()) {
+            replayData = fs::temp_directory_path() / ("stuntline-replay-" + std::to_string(::getpid()));
+            eo.dataDir = replayData->string();
+        }
+    }
     eo.remoteConfigUrl = options.remoteConfigUrl ? *options.remoteConfigUrl
                                                  : defaultRemoteConfigUrl(eo.contentRoot);
     if (!fs::is_directory(eo.contentRoot))
         return fail(kExitUsage, "content directory '" + eo.contentRoot + "' not found");
 
+    struct RemoveAtEnd {
+        std::optional<fs::path> dir;
+        ~RemoveAtEnd() {
+            std::error_code ec;
+            if (dir) fs::remove_all(*dir, ec);
+        }
+    } replayCleanup{replayData};
     sl::Engine engine(eo);
+    if (replay) {
+        std::string why;
+        if (!replayable(*replay, options.replayFile, engine.contentHash(), why)) return fail(kExitUsage, why);
+    }
     Config::addToDump(engine.dumpHooks());
     if (engine.device().dataDir().empty())
         return fail(kExitFatal, "cannot use the data directory '" + eo.dataDir + "'");
@@ -133,11 +199,18 @@ int run(const Options& options) {
         engine.prefs().set(key, value);
     }
     if (!options.prefs.empty()) engine.prefs().save();
+    if (replay) applyRecordedPrefs(*replay, engine.prefs());
 
     std::optional<sl::ScriptTimeline> script;
     if (!options.scriptFile.empty()) {
         std::string error;
         script = sl::ScriptTimeline::load(options.scriptFile, error);
+        if (!script) return fail(kExitUsage, error);
+    }
+    if (replay) {
+        std::string error;
+        script = sl::ScriptTimeline::parse(nlohmann::json{{"events", replay->events}}.dump(),
+                                           options.replayFile, error);
         if (!script) return fail(kExitUsage, error);
     }
 
@@ -153,21 +226,26 @@ int run(const Options& options) {
     auto platform = Platform::create(engine, setup, platformError);
     if (!platform) return fail(kExitFatal, platformError);
 
-    const bool fixedFrames = options.runSeconds.has_value();
+    // A replay runs the recorded frames, at their recorded lengths, and stops at their end.
+    const bool fixedFrames = options.runSeconds.has_value() || replay.has_value();
     // A background load on a worker would finish after a varying number of fixed frames.
     engine.scenes().setSynchronousLoads(fixedFrames);
     // A fixed-frame run sees each remote answer on the frame it was asked for, every time.
     engine.remoteConfig().setWaitForAnswers(fixedFrames);
     engine.pollInput = [&](float) {
-        platform->pollEvents();
+        // A replay is fed only what was recorded: the player's own keys would change the run.
+        if (!replay) platform->pollEvents();
         if (script)
-            script->apply(engine.time().unscaledTime(), engine.input(),
-                          [&](const std::string& path) { platform->click(path); });
+            script->apply(engine.time().unscaledTime(), engine.input(), [&](const std::string& path) {
+                engine.recorder().click(path);
+                platform->click(path);
+            });
     };
 
-    if (!engine.resources().sceneExists(options.scene))
-        return fail(kExitUsage, "no scene named '" + options.scene + "' in " + eo.contentRoot);
-    if (!engine.scenes().loadNow(options.scene)) return reportContentErrors(engine);
+    const std::string firstScene = replay ? replay->info["scene"].get<std::string>() : options.scene;
+    if (!engine.resources().sceneExists(firstScene))
+        return fail(kExitUsage, "no scene named '" + firstScene + "' in " + eo.contentRoot);
+    if (!engine.scenes().loadNow(firstScene)) return reportContentErrors(engine);
 
     std::ofstream dumpEvery, stats;
     if (!options.dumpEveryFile.empty()) {
@@ -188,13 +266,20 @@ int run(const Options& options) {
     auto realNow = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    const int64_t frameLimit =
-        fixedFrames ? int64_t(std::llround(*options.runSeconds / double(options.frameTime))) : -1;
+    int64_t frameLimit =
+        options.runSeconds ? int64_t(std::llround(*options.runSeconds / double(options.frameTime))) : -1;
+    if (replay) {
+        const auto recorded = int64_t(replay->frameTimes.size());
+        frameLimit = frameLimit < 0 ? recorded : std::min(frameLimit, recorded);
+    }
     double lastReal = 0;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         float dt;
         double now;
-        if (fixedFrames) {
+        if (replay) {
+            dt = replay->frameTimes[size_t(frame)];
+            now = engine.time().unscaledTime() + double(dt);
+        } else if (fixedFrames) {
             // Scripted runs are deterministic: every clock follows the fixed frame time.
             dt = options.frameTime;
             now = double(frame + 1) * double(options.frameTime);
@@ -236,6 +321,8 @@ int run(const Options& options) {
     if (dumpEvery.is_open() && lastDumpFrame != engine.time().frameCount()) dumpEvery << dumpLine(engine);
     if (dumpEvery.is_open() && !dumpEvery.flush())
         return fail(kExitFatal, "cannot write the dumps to '" + options.dumpEveryFile + "'");
+    if (!options.recordFile.empty() && !engine.recorder().current().save(engine.device(), options.recordFile))
+        return fail(kExitFatal, "cannot write the recording to '" + options.recordFile + "'");
     if (!options.dumpFile.empty() && !writeDump(engine, options.dumpFile))
         return fail(kExitFatal, "cannot write the dump to '" + options.dumpFile + "'");
     return kExitOk;

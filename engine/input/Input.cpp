@@ -106,6 +106,12 @@ bool Input::anyKeyDown() const {
 
 void Input::setKey(std::string_view name, bool down) {
     if (name.empty()) return;
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::Key;
+    fed.name = std::string(name);
+    fed.down = down;
+    scope.report(fed);
     KeyState& k = keys_[lowerCase(name)];
     if (down && !k.held) k.down = true;
     if (!down && k.held) k.up = true;
@@ -219,6 +225,12 @@ bool Input::getButtonUp(std::string_view name) const {
 
 bool Input::setAxisOverride(std::string_view name, float value) {
     if (!findAxis(name)) return false;
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::AxisOverride;
+    fed.name = std::string(name);
+    fed.value = value;
+    scope.report(fed);
     auto it = overrides_.find(name);
     if (it == overrides_.end()) it = overrides_.emplace(std::string(name), 0.0f).first;
     it->second = std::clamp(value, -1.0f, 1.0f);
@@ -230,6 +242,12 @@ void Input::clearAxisOverride(std::string_view name) {
 }
 
 void Input::setGamepadAxis(std::string_view axis, float value) {
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::Stick;
+    fed.name = std::string(axis);
+    fed.value = value;
+    scope.report(fed);
     auto it = sticks_.find(axis);
     if (it == sticks_.end()) it = sticks_.emplace(std::string(axis), 0.0f).first;
     it->second = std::clamp(value, -1.0f, 1.0f);
@@ -250,12 +268,23 @@ bool Input::getMouseButtonUp(int button) const {
 }
 
 void Input::setMousePosition(Vec2 position) {
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::MousePosition;
+    fed.position = position;
+    scope.report(fed);
     mousePosition_ = position;
     if (emulateTouch_ && mouse_[0].held && hasTouch(0)) feedTouch(0, TouchPhase::Moved, position);
 }
 
 void Input::setMouseButton(int button, bool down) {
     if (button < 0 || button >= kMouseButtons) return;
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::MouseButton;
+    fed.down = down;
+    fed.id = button;
+    scope.report(fed);
     KeyState& m = mouse_[button];
     if (down == m.held) return;
     m.held = down;
@@ -332,6 +361,13 @@ void Input::endTouch(int index, TouchPhase phase) {
 }
 
 bool Input::feedTouch(int fingerId, TouchPhase phase, std::optional<Vec2> position) {
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::Touch;
+    fed.id = fingerId;
+    fed.phase = phase;
+    fed.position = position;
+    scope.report(fed);
     if (phase == TouchPhase::Began) {
         if (!position) return false;
         beginTouch(fingerId, *position);
@@ -364,7 +400,29 @@ bool Input::feedTouch(int fingerId, TouchPhase phase, std::optional<Vec2> positi
     return true;
 }
 
+void Input::addMouseScroll(Vec2 delta) {
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::Scroll;
+    fed.vector = Vec3(delta, 0);
+    scope.report(fed);
+    scrollDelta_ += delta;
+}
+
+void Input::setAcceleration(Vec3 g) {
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::Accel;
+    fed.vector = g;
+    scope.report(fed);
+    acceleration_ = g;
+}
+
 void Input::releaseAll() {
+    FeedScope scope(*this);
+    InputFeedRecord fed;
+    fed.kind = InputFeedRecord::Kind::ReleaseAll;
+    scope.report(fed);
     for (auto& [name, k] : keys_) {
         if (k.held) k.up = true;
         k.held = false;

@@ -4,6 +4,7 @@
 // so a port swaps the backend and nothing that reads this class.
 //
 // Per frame: beginFrame() → backends feed events → update(dt) → behaviours read.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,6 +39,19 @@ struct AxisDef {
     float sensitivity = 3;     // units/s towards the keys' target
     float deadZone = 0.19f;    // stick magnitudes below this read 0
     bool snap = true;          // pressing the opposite direction jumps to 0 first
+};
+
+/// One call a backend made to feed Input (a key, a finger, the mouse...), as replays record it.
+struct InputFeedRecord {
+    enum class Kind { Key, Stick, MousePosition, MouseButton, Scroll, Touch, Accel, AxisOverride, ReleaseAll };
+    Kind kind = Kind::Key;
+    std::string name;  // key, stick or axis name
+    bool down = false; // key or mouse button
+    int id = 0;        // finger id or mouse button
+    TouchPhase phase = TouchPhase::Began;
+    std::optional<Vec2> position;  // mouse or finger, pixels from the bottom left
+    Vec3 vector{0, 0, 0};          // acceleration in g, or the scroll in x and y
+    float value = 0;               // stick or axis override
 };
 
 /// Gamepad buttons are keys named with this prefix and SDL's button name ("gamepad a").
@@ -118,12 +132,12 @@ class Input {
     void setGamepadAxis(std::string_view axis, float value);
     void setMousePosition(Vec2 position);
     void setMouseButton(int button, bool down);
-    void addMouseScroll(Vec2 delta) { scrollDelta_ += delta; }
+    void addMouseScroll(Vec2 delta);
     /// Applies one touch change; false (and nothing done) for a finger that is not down.
     bool feedTouch(int fingerId, TouchPhase phase, std::optional<Vec2> position = {});
     /// A finger with this id is down (reported and not ended).
     bool hasTouch(int fingerId) const;
-    void setAcceleration(Vec3 g) { acceleration_ = g; }
+    void setAcceleration(Vec3 g);
     void setTouchDevicePresent(bool present) { touchDevicePresent_ = present; }
     void requestQuit() { quitRequested_ = true; }
     /// Lifts every key, button and finger (focus lost), so nothing stays stuck.
@@ -131,6 +145,10 @@ class Input {
     /// Pins an axis to `value` (no smoothing) until the next override; false for unknown axes.
     bool setAxisOverride(std::string_view name, float value);
     void clearAxisOverride(std::string_view name);
+
+    /// Called with each feed from outside (not with the calls Input makes of itself, such as the
+    /// mouse's emulated finger), so a run's input can be recorded and fed again exactly.
+    std::function<void(const InputFeedRecord&)> onFeed;
 
     /// A finger down this soon (s) and this close (px) after the last tap's lift counts one more.
     static constexpr float kMultiTapTime = 0.3f;
@@ -152,6 +170,18 @@ class Input {
         bool changedThisFrame = false;
         std::optional<TouchPhase> pendingEnd;  // ended in the frame it began: report next frame
     };
+
+    // Counts nested feed calls: only the outermost one is reported to onFeed.
+    struct FeedScope {
+        explicit FeedScope(Input& in) : input(in), outer(in.feedDepth_++ == 0) {}
+        ~FeedScope() { --input.feedDepth_; }
+        void report(const InputFeedRecord& r) const {
+            if (outer && input.onFeed) input.onFeed(r);
+        }
+        Input& input;
+        bool outer;
+    };
+    int feedDepth_ = 0;
 
     const KeyState* key(std::string_view name) const;
     const Axis* findAxis(std::string_view name) const;

@@ -173,8 +173,34 @@ ScriptTimeline::MouseEvent parseMouse(const json& e) {
     return out;
 }
 
+ScriptTimeline::StickEvent parseStick(const json& e) {
+    checkFields(e, {"t", "stick", "value", "comment"}, "");
+    std::string stick = text(e["stick"], "stick");
+    double value = number(e, "value", "");
+    if (value < -1 || value > 1) fail("stick 'value' " + numberText(value) + " is outside -1..1");
+    return {stick, static_cast<float>(value)};
+}
+
+ScriptTimeline::ScrollEvent parseScroll(const json& e) {
+    checkFields(e, {"t", "scroll", "comment"}, "");
+    const json& s = e["scroll"];
+    if (!s.is_array() || s.size() != 2 ||
+        !std::all_of(s.begin(), s.end(), [](const json& v) {
+            return v.is_number() && std::fabs(v.get<double>()) <= kMaxMagnitude;
+        }))
+        fail("'scroll' must be an array of two numbers [x, y], each within +-1e9");
+    return {Vec2(s[0].get<float>(), s[1].get<float>())};
+}
+
+ScriptTimeline::ReleaseEvent parseRelease(const json& e) {
+    checkFields(e, {"t", "release", "comment"}, "");
+    if (e["release"] != true) fail("'release' must be true");
+    return {};
+}
+
 ScriptTimeline::Action parseAction(const json& e) {
-    static constexpr const char* kKinds[] = {"key", "axis", "touch", "accel", "click", "mouse"};
+    static constexpr const char* kKinds[] = {"key", "axis", "touch", "accel", "click", "mouse",
+                                             "stick", "scroll", "release"};
     std::string found;
     for (const char* kind : kKinds) {
         if (!e.contains(kind)) continue;
@@ -187,7 +213,10 @@ ScriptTimeline::Action parseAction(const json& e) {
     if (found == "accel") return parseAccel(e);
     if (found == "click") return parseClick(e);
     if (found == "mouse") return parseMouse(e);
-    fail("no event kind (key, axis, touch, accel, click or mouse)");
+    if (found == "stick") return parseStick(e);
+    if (found == "scroll") return parseScroll(e);
+    if (found == "release") return parseRelease(e);
+    fail("no event kind (key, axis, touch, accel, click, mouse, stick, scroll or release)");
 }
 
 }  // namespace
@@ -272,6 +301,12 @@ void ScriptTimeline::applyEvent(size_t index, Input& input,
     } else if (auto* m = std::get_if<MouseEvent>(&action)) {
         if (m->position) input.setMousePosition(*m->position);
         if (m->button) input.setMouseButton(*m->button, m->down);
+    } else if (auto* s = std::get_if<StickEvent>(&action)) {
+        input.setGamepadAxis(s->stick, s->value);
+    } else if (auto* sc = std::get_if<ScrollEvent>(&action)) {
+        input.addMouseScroll(sc->delta);
+    } else if (std::holds_alternative<ReleaseEvent>(action)) {
+        input.releaseAll();
     }
 }
 

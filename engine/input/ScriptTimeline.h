@@ -1,6 +1,7 @@
 #pragma once
-// Scripted input for tests and demos: a JSON list of timed events (keys, axes, touches, the
-// accelerometer, mouse, widget clicks) fed into Input at the game time they name.
+// Scripted input for tests, demos and replays: a JSON list of timed events (keys, axes,
+// touches, the accelerometer, mouse, gamepad sticks, scrolls, widget clicks, a release of
+// everything) fed into Input at the game time they name.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -39,8 +40,16 @@ class ScriptTimeline {
         std::optional<int> button;     // 0 left, 1 right, 2 middle
         bool down = false;
     };
-    using Action =
-        std::variant<KeyEvent, AxisEvent, TouchEvent, AccelEvent, ClickEvent, MouseEvent>;
+    struct StickEvent {
+        std::string stick;  // gamepad axis by SDL name ("leftx")
+        float value = 0;
+    };
+    struct ScrollEvent {
+        Vec2 delta{0, 0};
+    };
+    struct ReleaseEvent {};  // every key, button and finger lifted (focus lost)
+    using Action = std::variant<KeyEvent, AxisEvent, TouchEvent, AccelEvent, ClickEvent, MouseEvent,
+                                StickEvent, ScrollEvent, ReleaseEvent>;
     struct Event {
         double t = 0;  // unscaled game seconds since the run started
         Action action;

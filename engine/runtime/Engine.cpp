@@ -1,10 +1,12 @@
 #include "engine/runtime/Engine.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/SceneLoader.h"
 #include "engine/services/AdMediation.h"
@@ -21,7 +23,9 @@ Engine::Engine(const EngineOptions& options)
       prefs_(Prefs::open(":memory:")),
       analytics_(std::make_unique<Analytics>("")),
       remoteConfig_(std::make_unique<RemoteConfig>(options.remoteConfigUrl)),
-      ads_(std::make_unique<AdMediation>()) {
+      ads_(std::make_unique<AdMediation>()),
+      recorder_(std::make_unique<InputRecorder>()) {
+    input_->onFeed = [this](const InputFeedRecord& r) { recorder_->feed(r); };
     ads_->setNetworkFile(options_.contentRoot + "/services/HouseAds.json");
     ads_->setReachability([this] { return device_->reachability() != Reachability::NotReachable; });
     if (!options_.dataDir.empty() && device_->setDataDir(options_.dataDir))
@@ -56,6 +60,32 @@ void Engine::setPrefs(std::unique_ptr<Prefs> prefs) {
     services_.prefs = prefs_.get();
 }
 
+uint64_t Engine::contentHash() {
+    if (!contentHash_) contentHash_ = sl::contentHash(options_.contentRoot);
+    return *contentHash_;
+}
+
+void Engine::beginScene(const std::string& name) {
+    ++sceneStarts_;
+    // Each scene starts the random source afresh from a seed of its own, so a scene's run can
+    // be played again on its own, in a process that starts with it.
+    uint64_t seed = options_.seed * 0x9e3779b97f4a7c15ull + sceneStarts_;
+    if (sceneStarts_ == 1 && options_.firstSceneSeed) seed = *options_.firstSceneSeed;
+    Random::seed(seed);
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(contentHash()));
+    nlohmann::json info = {{"version", options_.versionLabel}, {"scene", name},
+                           {"seed", seed},                     {"contentHash", hash},
+                           {"utc", time_.utcNow()},            {"headless", headless_}};
+    nlohmann::json stored = nlohmann::json::object();
+    for (const auto& [key, value] : prefs_->all()) {
+        if (const int* i = std::get_if<int>(&value)) stored[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value)) stored[key] = {{"float", *f}};
+        else if (const std::string* s = std::get_if<std::string>(&value)) stored[key] = {{"string", *s}};
+    }
+    recorder_->start(std::move(info), std::move(stored));
+}
+
 bool Engine::quitRequested() const { return device_->quitRequested() || input_->quitRequested(); }
 
 void Engine::runPhysicsSteps() {
@@ -78,6 +108,7 @@ void Engine::frame(float unscaledDt, double realNow) {
     };
     const Clock::time_point start = Clock::now();
     time_.beginFrame(unscaledDt, realNow);
+    recorder_->beginFrame(unscaledDt);
 
     input_->beginFrame();
     if (pollInput) pollInput(unscaledDt);

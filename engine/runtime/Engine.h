@@ -34,6 +34,10 @@ struct EngineOptions {
     uint64_t seed = 0;        // the one random source of game and engine starts from it
     std::optional<double> utcStart;  // fixed wall clock at start (seconds since 1970), else the system's
     std::string remoteConfigUrl;  // empty: no remote configuration
+    std::string versionLabel;     // the game's version, written into recordings
+    /// The first scene's random seed (a replay starts from the recorded scene's seed); else
+    /// each scene's seed is derived from `seed` and the scene's number in the run.
+    std::optional<uint64_t> firstSceneSeed;
 };
 
 /// How long the phases of the last frame took (wall clock), for --stats and the overlay.
@@ -43,6 +47,8 @@ struct FrameTimings {
     double renderMs = 0;      // the systems' render pass
     double frameMs = 0;       // the whole frame
 };
+
+class InputRecorder;
 
 class Engine : public EngineContext {
 public:
@@ -62,6 +68,14 @@ public:
     /// Set when someone asked to quit (device quit, window close).
     bool quitRequested() const;
 
+    /// The input of the scene running now, as it was fed: restarted when each scene starts.
+    InputRecorder& recorder() { return *recorder_; }
+    /// Called by the scene loader before a scene's objects are made: the scene's random seed
+    /// and a fresh recording (with the scene, seed, content hash, wall clock and settings).
+    void beginScene(const std::string& name);
+    /// The hash of the content a replay depends on (computed once).
+    uint64_t contentHash();
+
 private:
     void runPhysicsSteps();
 
@@ -79,6 +93,9 @@ private:
     std::unique_ptr<AdMediation> ads_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::optional<uint64_t> contentHash_;
+    uint64_t sceneStarts_ = 0;
 };
 
 }  // namespace sl

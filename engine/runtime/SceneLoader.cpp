@@ -14,6 +14,7 @@ SceneLoader::~SceneLoader() {
 bool SceneLoader::activate(const std::string& name, std::shared_ptr<const Prefab> file) {
     Engine& e = engine_;
     e.scene().clearForLoad(name);
+    e.beginScene(name);
     lastErrors_ = SceneBuilder::buildScene(e.scene(), e.resources(), *file);
     ++loadCount_;
     Log::info("Scene loaded: " + name);

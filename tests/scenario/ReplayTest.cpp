@@ -1,0 +1,119 @@
+// A recorded run plays again to the last bit, and a recording made on other content or by
+// another version is refused rather than played wrongly.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RunExe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// Throttle, a boost and a little steering: a run with physics worth comparing.
+constexpr const char* kDrive = R"({"events": [{"t": 0.5, "axis": "Vertical", "value": 1},
+  {"t": 3, "key": "space", "down": true}, {"t": 5, "key": "space", "down": false},
+  {"t": 6, "axis": "Horizontal", "value": 0.3}, {"t": 6.5, "axis": "Horizontal", "value": 0}]})";
+
+struct ReplayTest : ::testing::Test {
+    ReplayTest() {
+        dir = fs::temp_directory_path() / ("stuntline-replay-test-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "drive.json") << kDrive;
+    }
+    ~ReplayTest() override { fs::remove_all(dir); }
+
+    scenario::Result run(std::vector<std::string> args) {
+        return scenario::runExe(STUNTLINE_EXE, args);
+    }
+    static std::vector<Json> lines(const fs::path& file) {
+        std::vector<Json> out;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.push_back(Json::parse(line));
+        return out;
+    }
+    // Everything a dump says of the world (not the log, which names the run's options).
+    static Json world(const Json& dump) { return {dump["scene"], dump["time"], dump["config"], dump["objects"]}; }
+
+    fs::path dir;
+};
+
+TEST_F(ReplayTest, ARecordedRacePlaysAgainToTheLastBit) {
+    const std::string rec = (dir / "race.rec").string();
+    auto recorded = run({"--headless", "--scene", "GT", "--data-dir", (dir / "a").string(), "--script",
+                         (dir / "drive.json").string(), "--run-seconds", "9", "--record", rec,
+                         "--dump-every", "1", (dir / "a.jsonl").string()});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    auto replayed = run({"--headless", "--replay", rec, "--dump-every", "1", (dir / "b.jsonl").string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+
+    std::vector<Json> a = lines(dir / "a.jsonl"), b = lines(dir / "b.jsonl");
+    ASSERT_EQ(a.size(), 9u);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t s = 0; s < a.size(); ++s) {
+        SCOPED_TRACE("second " + std::to_string(s + 1));
+        // Positions compared as the JSON numbers the dump prints, which round-trip floats exactly.
+        EXPECT_EQ(a[s]["objects"]["Player"]["position"], b[s]["objects"]["Player"]["position"]);
+        EXPECT_EQ(world(a[s]), world(b[s]));
+    }
+    EXPECT_GT(std::abs(a.back()["objects"]["Player"]["position"][2].get<double>() -
+                       a.front()["objects"]["Player"]["position"][2].get<double>()), 20)
+        << "the car hardly moved: nothing was compared";
+
+    // A replay can stop early, in the state the game was in at that time.
+    auto part = run({"--headless", "--replay", rec, "--run-seconds", "4", "--dump", (dir / "part.json").string()});
+    ASSERT_EQ(part.exitCode, 0) << part.output;
+    std::ifstream partFile(dir / "part.json");
+    EXPECT_EQ(world(Json::parse(partFile)), world(a[3]));
+
+    // A minute of racing is a few kilobytes: the input changes, not the frames, take room.
+    EXPECT_LT(fs::file_size(rec), 4096u);
+}
+
+TEST_F(ReplayTest, OtherContentOrVersionOrADamagedFileIsRefused) {
+    const std::string rec = (dir / "race.rec").string();
+    ASSERT_EQ(run({"--headless", "--scene", "GT", "--data-dir", (dir / "a").string(), "--script",
+                   (dir / "drive.json").string(), "--run-seconds", "1", "--record", rec})
+                  .exitCode,
+              0);
+    std::ifstream in(rec);
+    const Json good = Json::parse(in);
+    struct Case {
+        const char* name;
+        void (*change)(Json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"content", [](Json& r) { r["info"]["contentHash"] = "0000000000000000"; }, "recorded on other content"},
+        {"version", [](Json& r) { r["info"]["version"] = "0.0.1"; }, "recorded by version '0.0.1'"},
+        {"format", [](Json& r) { r["format"] = 99; }, "recording format 99"},
+        {"frames", [](Json& r) { r["frames"] = {{5, -1}}; }, "a frame time of -1"},
+        {"events", [](Json& r) { r["events"] = {{{"t", 0.1}, {"key", "no such key"}, {"down", true}}}; },
+         "unknown key name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json bad = good;
+        c.change(bad);
+        const fs::path file = dir / (std::string(c.name) + ".rec");
+        std::ofstream(file) << bad.dump();
+        auto r = run({"--headless", "--replay", file.string(), "--run-seconds", "1"});
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(file.filename().string()), std::string::npos) << "the error names the file";
+    }
+}
+
+}  // namespace
