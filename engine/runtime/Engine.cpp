@@ -42,6 +42,7 @@ Engine::Engine(const EngineOptions& options)
     services_.scene = scene_.get();
     loader_ = std::make_unique<SceneLoader>(*this);
     services_.scenes = loader_.get();
+    services_.recorder = recorder_.get();
 }
 
 Engine::~Engine() {

@@ -68,8 +68,6 @@ public:
     /// Set when someone asked to quit (device quit, window close).
     bool quitRequested() const;
 
-    /// The input of the scene running now, as it was fed: restarted when each scene starts.
-    InputRecorder& recorder() { return *recorder_; }
     /// Called by the scene loader before a scene's objects are made: the scene's random seed
     /// and a fresh recording (with the scene, seed, content hash, wall clock and settings).
     void beginScene(const std::string& name);

@@ -15,6 +15,7 @@ class Analytics;
 class Device;
 class DumpHooks;
 class Input;
+class InputRecorder;
 class Prefs;
 class RemoteConfig;
 class Resources;
@@ -42,6 +43,8 @@ public:
     RemoteConfig& remoteConfig() const { return *services_.remoteConfig; }
     /// The ad-mediation service; its callbacks run on the main thread each frame.
     AdMediation& ads() const { return *services_.ads; }
+    /// The input of the scene running now, as it was fed (restarted when each scene starts).
+    InputRecorder& recorder() const { return *services_.recorder; }
     /// What this engine's dump shows beyond its own state (probes of modules and the game).
     DumpHooks& dumpHooks() const { return *services_.dump; }
     /// A run without window or audio device.
@@ -86,6 +89,7 @@ protected:
         DumpHooks* dump = nullptr;
         RemoteConfig* remoteConfig = nullptr;
         AdMediation* ads = nullptr;
+        InputRecorder* recorder = nullptr;
     };
     struct SystemEntry {
         std::type_index type;

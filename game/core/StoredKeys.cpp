@@ -53,6 +53,7 @@ StoredKeys::Int StoredKeys::iapMusiccar(int music) { return {numbered("iap-music
 const StoredKeys::Int StoredKeys::FirstOpen{Constant::KEY_FIRST_OPEN, 0};
 const StoredKeys::Int StoredKeys::lefthand{"lefthand", 1};
 const StoredKeys::Int StoredKeys::greenblood{"greenblood", 0};
+const StoredKeys::Int StoredKeys::ghost{"ghost", 1};
 const StoredKeys::Int StoredKeys::adunpersonalised{"adunpersonalised", -1};
 const StoredKeys::Int StoredKeys::pad{"pad", 1};
 const StoredKeys::Int StoredKeys::quality{"quality", 0};

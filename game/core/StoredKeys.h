@@ -67,6 +67,7 @@ public:
     static const Int FirstOpen;  // only its presence counts: the game was opened before
     static const Int lefthand;
     static const Int greenblood;
+    static const Int ghost;             // 1: the level's best run races beside the car
     static const Int adunpersonalised;
     static const Int pad;
     static const Int quality;

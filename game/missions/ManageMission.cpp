@@ -82,6 +82,7 @@ void ManageMission::WinMission() {
     Config::MissionStep = Config::mstepEnd;
     MissionSmash* race = Config::MySmash.get();
     if (race) race->PlayMusic(false);
+    if (race) race->RaceFinished();
     LostGui* lost = nullptr;
     if (ManageDialog* dialogs = Config::MyManageDialog.get()) lost = dialogs->myLostGui.get();
     if (Config::GAMEMODE == GameMode::StoryMode) {

@@ -1,5 +1,7 @@
 #include "game/missions/MissionSmash.h"
 
+#include <optional>
+
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
@@ -21,6 +23,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
 #include "game/missions/CheckpointSmash.h"
+#include "game/missions/RaceGhost.h"
 #include "game/missions/ManageMission.h"
 #include "game/missions/SmashUI.h"
 #include "game/ui/ManageDialog.h"
@@ -54,6 +57,10 @@ void MissionSmash::awake() {
     RS = 0;
     InOneGO = true;
     Config::MySmash = this;
+    if (!raceGhost) {
+        raceGhost = gameObject().getComponent<RaceGhost>();
+        if (!raceGhost) raceGhost = &gameObject().addComponent<RaceGhost>();
+    }
     if (ResetPlayerPref) {
         StoredKeys::DeleteAll(engine().prefs());
         engine().prefs().save();
@@ -214,6 +221,11 @@ void MissionSmash::StartRace() {
     }
     invoke("OpenBarrier", kBarrierDelay, [this] { OpenBarrier(); });
     PlayMusic(true);
+    if (RaceGhost* ghost = raceGhost.get()) ghost->RaceStarted();
+}
+
+void MissionSmash::RaceFinished() {
+    if (RaceGhost* ghost = raceGhost.get()) ghost->RaceFinished(currentTime);
 }
 
 void MissionSmash::OpenBarrier() {
@@ -272,7 +284,11 @@ void MissionSmash::GetCheckpoint(CheckpointSmash& check) {
     if (StoredKeys::bestcp.read(prefs) < check.CP) StoredKeys::bestcp.write(prefs, check.CP);
     auto key = StoredKeys::cpTime(check.CP);
     float best = key.read(prefs);
-    if (SmashUI* ui = smashUI.get()) ui->ShowCheckpointTime(currentTime, best > 0 ? currentTime - best : 0);
+    // The split is read against the level's best run racing as the ghost, when there is one.
+    std::optional<float> toGhost;
+    if (RaceGhost* ghost = raceGhost.get()) toGhost = ghost->CheckpointReached(check.CP, currentTime);
+    const float split = toGhost ? *toGhost : best > 0 ? currentTime - best : 0;
+    if (SmashUI* ui = smashUI.get()) ui->ShowCheckpointTime(currentTime, split);
     if (best == 0 || best > currentTime) key.write(prefs, currentTime);
     Config::COINS += check.Coins;
     StoredKeys::coins.write(prefs, Config::COINS);
@@ -323,6 +339,7 @@ SL_REGISTER_COMPONENT(MissionSmash) {
         .field("PenalityRespawn", &M::PenalityRespawn)
         .field("BonusTimeTime", &M::BonusTimeTime)
         .field("CurrentCheck", &M::CurrentCheck)
+        .field("raceGhost", &M::raceGhost)
         .field("currentTime", &M::currentTime)
         .field("Nos", &M::Nos)
         .field("InOneGO", &M::InOneGO)

@@ -18,6 +18,7 @@ class GameObject;
 }  // namespace sl
 class CameraMove;
 class CheckpointSmash;
+class RaceGhost;
 class SmashUI;
 
 class MissionSmash : public sl::Behaviour {
@@ -46,6 +47,8 @@ public:
     sl::Ref<CameraMove> myCameraMove;
     /// Seconds after RetryStartRace before the controls come back.
     float showControlDelay = 2;
+    /// The race's recordings and ghost (added beside the race when it wakes).
+    sl::Ref<RaceGhost> raceGhost;
 
     void awake() override;
     void start() override;
@@ -55,6 +58,8 @@ public:
     void ResetRace(int spawnCP);
     /// The car crossed the start line.
     void StartRace();
+    /// The race was won: its run is stored, as the level's best when it is the fastest.
+    void RaceFinished();
     /// Hands the reset race back to the player: driver in, intro shot, controls after 2 s.
     void RetryStartRace();
     void HideControl();

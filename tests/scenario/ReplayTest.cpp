@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,61 @@ TEST_F(ReplayTest, OtherContentOrVersionOrADamagedFileIsRefused) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(file.filename().string()), std::string::npos) << "the error names the file";
     }
+}
+
+// Level 1 finished twice, the second time slower (a brake just after the start line): the
+// second run races the first as a ghost, every split is red, and the best run stays the first.
+TEST_F(ReplayTest, TheBestRunRacesAsAGhostAndEverySplitReadsAgainstIt) {
+    const fs::path data = dir / "data";
+    auto race = [&](const std::string& events, const std::string& dumps) {
+        const fs::path script = dir / "race.json";
+        std::ofstream(script) << "{\"events\": [" << events << "]}";
+        return run({"--headless", "--scene", "GT", "--data-dir", data.string(), "--script", script.string(),
+                    "--run-seconds", "30", "--dump-every", "0.1", (dir / dumps).string()});
+    };
+    const std::string hold = R"({"t": 2.5, "key": "up", "down": true})";
+    auto first = race(hold, "first.jsonl");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto second = race(hold + R"(, {"t": 4.6, "key": "space", "down": true}, {"t": 5.0, "key": "space", "down": false})",
+                       "second.jsonl");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+
+    auto load = [](const fs::path& f) {
+        std::ifstream in(f);
+        return Json::parse(in);
+    };
+    const Json best = load(data / "replays" / "GT-0-best.json");
+    const Json last = load(data / "replays" / "GT-0-last.json");
+    ASSERT_TRUE(best["race"]["finished"].get<bool>());
+    ASSERT_TRUE(last["race"]["finished"].get<bool>());
+    EXPECT_GT(last["race"]["time"].get<double>(), best["race"]["time"].get<double>()) << "the second run was slower";
+
+    bool ghostInFirst = false, ghostInSecond = false;
+    for (const Json& d : lines(dir / "first.jsonl"))
+        for (const auto& [path, o] : d["objects"].items()) ghostInFirst |= o.value("state", Json::object()).value("ghost", false);
+    std::set<std::string> splits;
+    for (const Json& d : lines(dir / "second.jsonl"))
+        for (const auto& [path, o] : d["objects"].items()) {
+            ghostInSecond |= o.value("state", Json::object()).value("ghost", false);
+            if (path.rfind("RaceUI/CanvasUI/CheckpointTime/Delta", 0) != 0 || !o.contains("text")) continue;
+            const std::string text = o["text"];
+            splits.insert(text);
+            EXPECT_EQ(text.rfind("(+", 0), 0u) << "a split at or ahead of the ghost: " << text;
+            EXPECT_GT(o["textColor"][0].get<double>(), 0.8) << "not red: " << text;
+            EXPECT_LT(o["textColor"][1].get<double>(), 0.5) << "not red: " << text;
+        }
+    EXPECT_FALSE(ghostInFirst) << "no best run yet, so no ghost";
+    EXPECT_TRUE(ghostInSecond);
+    int reached = 0;
+    for (const Json& c : best["race"]["checkpoints"]) reached += c.is_number() ? 1 : 0;
+    EXPECT_EQ(int(splits.size()), reached) << "one red split at every checkpoint the ghost passed";
+
+    // The stored best run is a recording like any other: it plays the winning run again.
+    auto replayed = run({"--headless", "--replay", (data / "replays" / "GT-0-best.json").string(), "--dump",
+                         (dir / "best.json").string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    const Json end = load(dir / "best.json");
+    EXPECT_EQ(end["config"]["Step"], 9) << "the replay ends in the win, as the run did";
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST_F(StoredKeysTest, FreshInstallReadsTheDefaultOfEveryKey) {
         {StoredKeys::FirstOpen, "FirstOpen", 0},
         {StoredKeys::lefthand, "lefthand", 1},
         {StoredKeys::greenblood, "greenblood", 0},
+        {StoredKeys::ghost, "ghost", 1},
         {StoredKeys::adunpersonalised, "adunpersonalised", -1},
         {StoredKeys::pad, "pad", 1},
         {StoredKeys::quality, "quality", 0},
