@@ -60,6 +60,18 @@ void Mesh::recalculateBounds() {
     for (const auto& p : positions) bounds_.encapsulate(p);
 }
 
+void Mesh::appendSubMesh(const Mesh& other, int subMesh, const Mat4& m) {
+    const SubMesh sm = other.subMesh(subMesh);
+    Mesh part;
+    part.positions = other.positions;
+    part.normals = other.normals;
+    part.uvs = other.uvs;
+    part.colors = other.colors;
+    part.indices.assign(other.indices.begin() + sm.indexStart,
+                        other.indices.begin() + sm.indexStart + sm.indexCount);
+    append(part, m);
+}
+
 void Mesh::append(const Mesh& other, const Mat4& m, const Vec4& tint) {
     uint32_t base = uint32_t(positions.size());
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));

@@ -53,6 +53,8 @@ public:
     const Bounds& bounds() const { return bounds_; }
     /// Appends another mesh moved by `m` (used by the primitive builders and batching).
     void append(const Mesh& other, const Mat4& m = Mat4(1.0f), const Vec4& tint = Vec4(1));
+    /// Appends only the triangles of one of the other mesh's sub-meshes, moved by `m`.
+    void appendSubMesh(const Mesh& other, int subMesh, const Mat4& m);
     /// Sets every vertex colour.
     void setColor(const Vec4& color);
     /// Fills missing attributes, fixes the bounds and schedules a GPU upload.

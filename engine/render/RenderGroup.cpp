@@ -124,15 +124,7 @@ void RenderGroup::rebuild() {
                 b.castShadows = r->castShadows;
                 batches_.push_back(std::move(b));
             }
-            SubMesh sm = r->mesh->subMesh(s);
-            Mesh part;
-            part.positions = r->mesh->positions;
-            part.normals = r->mesh->normals;
-            part.uvs = r->mesh->uvs;
-            part.colors = r->mesh->colors;
-            part.indices.assign(r->mesh->indices.begin() + sm.indexStart,
-                                r->mesh->indices.begin() + sm.indexStart + sm.indexCount);
-            batches_[it->second].mesh->append(part, m.relative);
+            batches_[it->second].mesh->appendSubMesh(*r->mesh, s, m.relative);
         }
     }
     for (Batch& b : batches_) b.mesh->markChanged();

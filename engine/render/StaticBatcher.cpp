@@ -81,16 +81,7 @@ void StaticBatcher::rebuild(const std::vector<MeshRenderer*>& renderers, const s
                 batches_.push_back(std::move(b));
             }
             StaticBatch& b = batches_[it->second];
-            SubMesh sm = r->mesh->subMesh(s);
-            // Copy only this sub-mesh's triangles.
-            Mesh part;
-            part.positions = r->mesh->positions;
-            part.normals = r->mesh->normals;
-            part.uvs = r->mesh->uvs;
-            part.colors = r->mesh->colors;
-            part.indices.assign(r->mesh->indices.begin() + sm.indexStart,
-                                r->mesh->indices.begin() + sm.indexStart + sm.indexCount);
-            b.mesh->append(part, m);
+            b.mesh->appendSubMesh(*r->mesh, s, m);
             ++b.sources;
         }
     }

@@ -2,7 +2,6 @@
 // dump, as outside tools use them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,35 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunExe.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode;
-    std::string output;  // stdout and stderr
-};
+using scenario::Result;
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Result run(const std::string& exe, const std::vector<std::string>& args) {
-    std::string cmd = quote(exe);
-    for (const auto& a : args) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result run(const std::string& exe, const std::vector<std::string>& args) { return scenario::runExe(exe, args); }
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);
