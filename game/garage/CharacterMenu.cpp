@@ -4,11 +4,14 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprite.h"
@@ -30,6 +33,7 @@ bool CharacterMenu::owned(int character) const {
 }
 
 void CharacterMenu::onEnable() {
+    BuildModels();
     const int n = characterCount();
     currentChar = n > 0 ? StoredKeys::charId.readClamped(engine().prefs(), 0, n - 1) : 0;
     okChar = 0;
@@ -37,6 +41,30 @@ void CharacterMenu::onEnable() {
     RefreshBuy();
     Click();
     ShowModel(currentChar);
+}
+
+void CharacterMenu::onDisable() {
+    changeIn_ = -1;
+    const int n = characterCount();
+    ShowModel(n > 0 ? StoredKeys::charId.readClamped(engine().prefs(), 0, n - 1) : 0);
+}
+
+void CharacterMenu::BuildModels() {
+    sl::Transform* stand = Stand.get();
+    if (!stand || !listChar.empty()) return;
+    // The stand already carries the stored character; the shop's own models replace it.
+    for (int i = 0; i < stand->childCount(); ++i) stand->child(i).gameObject().setActive(false);
+    for (const auto& ref : GameManager::Instance(scene()).listCharacterMenu) {
+        sl::GameObject* model = ref.get();
+        if (!model) {
+            listChar.emplace_back();
+            continue;
+        }
+        sl::GameObject& copy = sl::instantiate(scene(), *model, stand->position(), stand->rotation(), stand);
+        copy.transform().setLocalPosition({0, 0, -0.47f});
+        copy.setActive(false);
+        listChar.emplace_back(&copy);
+    }
 }
 
 void CharacterMenu::update() {
@@ -152,6 +180,7 @@ SL_REGISTER_COMPONENT(CharacterMenu) {
         .field("Select_On", &CharacterMenu::Select_On)
         .field("Select_Off", &CharacterMenu::Select_Off)
         .field("TextUnlock", &CharacterMenu::TextUnlock)
+        .field("Stand", &CharacterMenu::Stand)
         .state("currentChar", &CharacterMenu::currentChar)
         .state("okChar", &CharacterMenu::okChar)
         .handler("OnClickSliderChar", &CharacterMenu::OnClickSliderChar)

@@ -13,6 +13,7 @@
 namespace sl {
 class GameObject;
 class Text;
+class Transform;
 class UiImage;
 class UiSprite;
 }  // namespace sl
@@ -28,8 +29,12 @@ public:
     sl::Ref<sl::UiImage> BtnSelect;
     std::shared_ptr<sl::UiSprite> Select_On, Select_Off;
     sl::Ref<sl::Text> TextUnlock;
+    /// With no `listChar` given, the shop puts one model per character on this stand.
+    sl::Ref<sl::Transform> Stand;
 
     void onEnable() override;
+    /// The corner shows the stored character again: a browsed one that was not picked goes.
+    void onDisable() override;
     void update() override;
 
     void OnClickSliderChar(int sens);
@@ -47,6 +52,7 @@ public:
 
 private:
     void Click();
+    void BuildModels();
     void ShowModel(int character);
     void RefreshBuy();
     void SetSelectShown(bool shown);

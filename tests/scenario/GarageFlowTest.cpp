@@ -111,6 +111,24 @@ TEST_F(GarageFlowTest, CharacterCornerOpensAndCloses) {
     EXPECT_TRUE(active(back, G + "BtnSelectCar")) << "car 0 is free";
 }
 
+TEST_F(GarageFlowTest, DriverShopBuysWithCoinAndPicks) {
+    const std::string S = G + "CanvasCharacter/Shop/";
+    Json events = Json::array({click(0.3, G + "Tabs/BtnCharacter"), click(1.6, S + "BtNext"),
+                               click(2.8, S + "BtnBuy"), click(3.0, S + "BtnSelect")});
+    Json dump = run(events, 3.3, 5000);
+    EXPECT_EQ(dump["prefs"].value("charUnlock-1", 0), 1);
+    EXPECT_EQ(dump["prefs"].value("Coin", -1), 2000) << "character 1 costs 3000";
+    EXPECT_EQ(dump["prefs"].value("char-id", -1), 1);
+
+    Json poor = run(Json::array({click(0.3, G + "Tabs/BtnCharacter"), click(1.6, S + "BtNext"),
+                                 click(2.8, S + "BtnBuy"), click(3.0, S + "BtnSelect")}),
+                    3.3, 2999);
+    EXPECT_EQ(poor["prefs"].value("charUnlock-1", 0), 0);
+    EXPECT_EQ(poor["prefs"].value("Coin", -1), 2999);
+    EXPECT_EQ(poor["prefs"].value("char-id", 0), 0) << "the select button stays hidden for a locked driver";
+    EXPECT_TRUE(active(poor, G + "PopUpGetCoin"));
+}
+
 TEST_F(GarageFlowTest, DriveLoadsFreeModeWithTheSelectedCar) {
     Json events = Json::array({click(0.3, G + "LRCar/BtnRight"), click(0.5, G + "BtnBuyCar"),
                                click(0.7, G + "BtnSelectCar"), click(1.0, G + "BtnDrive"),

@@ -160,4 +160,27 @@ TEST_F(CharacterMenuTest, EachUnlockPaysFromItsOwnBalanceAtExactlyThePrice) {
     }
 }
 
+TEST_F(CharacterMenuTest, ClosingPutsTheStoredCharacterBackOnTheStand) {
+    StoredKeys::charId.write(prefs(), 1);
+    sl::GameObject& stand = scene().createObject("Stand");
+    sl::GameObject& old = scene().createObject("StoredCharacter", &stand.transform());
+    CharacterMenu& menu = shop();
+    menu.listChar.clear();
+    menu.Stand = &stand.transform();
+    open();
+    ASSERT_EQ(menu.listChar.size(), 3u) << "one per character, the one without a model empty";
+    EXPECT_FALSE(menu.listChar[2]);
+    EXPECT_FALSE(old.activeSelf());
+    EXPECT_TRUE(menu.listChar[1]->activeSelf());
+    EXPECT_FALSE(menu.listChar[0]->activeSelf());
+    menu.OnClickSliderChar(-1);
+    run(1.1);
+    EXPECT_TRUE(menu.listChar[0]->activeSelf());
+    canvas->setActive(false);
+    EXPECT_FALSE(menu.listChar[0]->activeSelf()) << "browsed to, not picked";
+    EXPECT_TRUE(menu.listChar[1]->activeSelf());
+    open();
+    EXPECT_EQ(menu.listChar.size(), 3u) << "built once";
+}
+
 }  // namespace
