@@ -2,6 +2,8 @@
 // in the story scene, the driver killed at the wheel, and a walk into a dead zone in free mode.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/wait.h>
 
 #include <cmath>
@@ -28,7 +30,8 @@ std::string quote(const std::string& s) {
 struct CharacterScenarioTest : ::testing::Test {
     CharacterScenarioTest() {
         root = fs::temp_directory_path() /
-               ("stuntline-char-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("stuntline-char-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
