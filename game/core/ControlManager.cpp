@@ -15,6 +15,7 @@
 #include "game/controls/ManageGUI.h"
 #include "game/controls/PlayerMove.h"
 #include "game/core/Config.h"
+#include "game/missions/FreeModeManager.h"
 #include "game/core/Fps.h"
 // The pause dialog and the mission manager come with later subsystems; until their headers
 // exist the back key and the focus loss have nothing to call and do nothing.
@@ -92,6 +93,9 @@ void ControlManager::inputUpdate() {
 }
 
 void ControlManager::OnBackKey() {
+    // In free mode the back key always leads to the menu, through the free-mode manager;
+    // opening the pause as well would carry it into the menu.
+    if (Config::MyFreeMode) return;
     switch (Config::Step) {
     case Config::stepFin:
     case Config::stepFinFailed:

@@ -179,7 +179,10 @@ void InGara::BuyCar() {
         StoredKeys::carUnlockCarousel(entry->ID).write(prefs, 1);
         ChangeIndexCar();
     } else {
-        engine().device().showToast("Not enough cash");
+        if (AdsManager* ads = AdsManager::instance.get())
+            ads->ShowMessage("Not enough cash");
+        else
+            engine().device().showToast("Not enough cash");
         show(PopUpGetCoin, true);
     }
 }

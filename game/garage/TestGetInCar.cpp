@@ -21,6 +21,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
 #include "game/garage/CarInfoSmash.h"
+#include "game/missions/ManageMission.h"
+#include "game/missions/MissionSmash.h"
+#include "game/ui/ManageDialog.h"
 #include "game/vehicle/CarPhysics.h"
 
 namespace {
@@ -39,6 +42,7 @@ void TestGetInCar::awake() {
 }
 
 void TestGetInCar::start() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
     // The player starts on foot: the walking controls stay up (hiding them here would leave a
     // touch player unable to move until a car came in reach).
     ShowCoins();
@@ -120,6 +124,8 @@ void TestGetInCar::OnClickGetInCar() {
         cam->ChangeControlFocus(PlayerControlEnum::Car, false);
     }
     carInUse = car;
+    // The car is held until GO: input counts again from then on.
+    ManageMission::SetStep(Config::stepIntroCam);
     showControls(false);
     if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
     show(Cam1, false);
@@ -173,6 +179,9 @@ void TestGetInCar::Arrive(sl::GameObject* piece, bool last) {
     countdownRunning = false;
     show(a, true);
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
+    if (ManageDialog* dialogs = Config::MyManageDialog.get()) dialogs->isReadyTime = true;
+    ManageMission::SetStep(Config::stepInGameButNotReady);
+    if (MissionSmash* race = Config::MySmash.get()) race->StartWithDriver();
 }
 
 void TestGetInCar::OnClickGetOutCar() {

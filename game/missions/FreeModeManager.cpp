@@ -163,6 +163,11 @@ void FreeModeManager::update() {
 
 void FreeModeManager::OnClickMenu() {
     PlayMusicBackground(false);
+    // Leaving from the pause dialog: the menu starts unpaused.
+    if (Config::Step == Config::stepPause) {
+        time().setTimeScale(1);
+        Config::Step = Config::LastStep;
+    }
     GameManager::Instance(scene()).LoadScene("Menu");
 }
 

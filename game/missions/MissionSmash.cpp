@@ -90,6 +90,12 @@ void MissionSmash::start() {
     if (!audioBackground)
         if (sl::GameObject* music = scene().find("Music")) audioBackground = music->getComponent<sl::AudioSource>();
     if (sl::Camera* cam = sl::Camera::main(engine())) myCameraMove = cam->gameObject().getComponent<CameraMove>();
+    if (WaitForDriver) {
+        // Nothing to reset yet: the on-foot character and the parked cars stay as they are.
+        Config::MissionStep = Config::mstepNone;
+        CurrentCheck = checkpointAt(1);
+        return;
+    }
     ResetRace(Config::DEBUG ? CPSpawnCarPos : 1);
     RetryStartRace();
 }
@@ -228,6 +234,23 @@ void MissionSmash::RaceFinished() {
     if (RaceGhost* ghost = raceGhost.get()) ghost->RaceFinished(currentTime);
 }
 
+void MissionSmash::StartWithDriver() {
+    if (Config::MissionStep != Config::mstepNone) return;
+    CurrentCheck = checkpointAt(1);
+    Config::MissionStep = Config::mstepInGame;
+    currentTime = 0;
+    InOneGO = true;
+    RS = 0;
+    Nos = 1;
+    if (SmashUI* ui = smashUI.get()) {
+        ui->SetEnableMission();
+        ui->SetTime(0);
+        ui->SetCP(1);
+        ui->SetNosFill(1);
+    }
+    PlayMusic(true);
+}
+
 void MissionSmash::OpenBarrier() {
     if (sl::GameObject* barrier = colisionStart.get()) barrier->setActive(false);
 }
@@ -326,7 +349,9 @@ void MissionSmash::AddCoins() {
 
 SL_REGISTER_COMPONENT(MissionSmash) {
     using M = MissionSmash;
-    t.field("allCheckpoint", &M::allCheckpoint)
+    t.field("WaitForDriver", &M::WaitForDriver)
+        .handler("StartWithDriver", &M::StartWithDriver)
+        .field("allCheckpoint", &M::allCheckpoint)
         .field("allAddCP", &M::allAddCP)
         .field("SpeedUseNos", &M::SpeedUseNos)
         .field("SpeedRecoveryNos", &M::SpeedRecoveryNos)

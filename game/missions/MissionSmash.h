@@ -49,6 +49,9 @@ public:
     float showControlDelay = 2;
     /// The race's recordings and ghost (added beside the race when it wakes).
     sl::Ref<RaceGhost> raceGhost;
+    /// Free mode: the player starts on foot and picks a car, so the race neither seats a
+    /// driver nor resets a car at scene start; StartWithDriver starts it.
+    bool WaitForDriver = false;
 
     void awake() override;
     void start() override;
@@ -70,6 +73,9 @@ public:
     void GetBonusNos();
     void AddCoins();
     void OpenBarrier();
+    /// The player's car is running after the pick-up's countdown: the clock starts at 0 from
+    /// checkpoint 1, with no start line and no second countdown.
+    void StartWithDriver();
     /// Puts the driver into the car: the one call the race makes to seat the player.
     void SeatDriver();
     /// Plays or stops the race music.

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +161,41 @@ TEST_F(GarageFlowTest, ParkedCarMarkersFollowTheWallClock) {
         EXPECT_TRUE(dump["objects"]["ParkingLot/Car0"]["state"].value("available", false));
         EXPECT_EQ(dump["prefs"].value("secfirstlaunch", ""), "1000") << "written once, never again";
     }
+}
+
+TEST_F(GarageFlowTest, FreeModeGetInCarTwoCountdownAndDriveToTheFinish) {
+    // The character starts at car 2's door ("car-id" 2); E at 1 s, the throttle held from 7 s.
+    fs::path every = root / "every.jsonl";
+    Json events = Json::array({key(1.0, "e", true), key(1.1, "e", false),
+                               {{"t", 7.0}, {"axis", "Vertical"}, {"value", 1}}});
+    Json end = run(events, 30, 0, "FreeMode",
+                   {"--pref", "int:car-id=2", "--dump-every", "0.2", every.string()});
+    std::map<int, Json> at;  // by tenths of a second
+    std::ifstream lines(every);
+    for (std::string line; std::getline(lines, line);) {
+        Json d = Json::parse(line);
+        at[int(std::lround(d.value("time", 0.0) * 10))] = d;
+    }
+    auto shown = [&](int tenths, const std::string& piece) { return active(at[tenths], "CanvasFree/" + piece); };
+    // Get-in at 1.02 s: the pairs arrive at 3.82, 4.82, 5.82 and 6.82 s.
+    EXPECT_TRUE(shown(36, "Number_3a") && shown(36, "Number_3b") && shown(36, "Go_1"));
+    EXPECT_FALSE(shown(40, "Number_3a") || shown(40, "Number_3b"));
+    EXPECT_TRUE(shown(46, "Number_2a"));
+    EXPECT_FALSE(shown(50, "Number_2a") || shown(50, "Number_2b"));
+    EXPECT_TRUE(shown(56, "Number_1b"));
+    EXPECT_FALSE(shown(60, "Number_1a"));
+    EXPECT_TRUE(shown(66, "Go_2"));
+    EXPECT_FALSE(shown(70, "Go_1") || shown(70, "Go_2"));
+    EXPECT_EQ(at[70]["objects"]["PickUp"]["state"].value("piecesArrived", 0), 8);
+    EXPECT_EQ(at[70]["config"].value("PlayerControl", -1), 0) << "driving car 2";
+    EXPECT_EQ(at[70]["config"].value("MyPlayer", ""), "Car2");
+    EXPECT_FALSE(active(at[70], "ParkingLot/Car3")) << "the other parked cars are gone";
+    // Held throttle down the mega ramp: checkpoint 2, then the finish.
+    EXPECT_EQ(end["scene"], "FreeMode");
+    EXPECT_EQ(end["config"].value("Step", -1), 9) << "the win";
+    EXPECT_EQ(end["prefs"].value("WinLevelMega", 0), 1);
+    EXPECT_EQ(end["prefs"].value("finishedrun", 0), 1);
+    EXPECT_EQ(end["prefs"].value("bestcp", 0), 2);
 }
 
 }  // namespace

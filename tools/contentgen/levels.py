@@ -241,6 +241,7 @@ def free_course():
     c.landing(14, 2.5, 80, end_wall=True)
     c.arch(-992 + 12, "StartGate", "materials/level/Checker")
     c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="Finish")
+    free_race(c)
     return c
 
 
@@ -446,9 +447,11 @@ def dead_zone(name, center, size):
     return obj(name, tag="DeadZone", pos=center, components=[_trigger_box(size)])
 
 
-def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55), extra=()):
+def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55), extra=(),
+         wait_for_driver=False):
     """The race of a course. `checkpoints`: (cp, z_spawn, z_gate, options) in order;
-    `pickups`: (kind, z, dx). The lake under the first gap sinks a car that falls in it; a
+    `pickups`: (kind, z, dx); `start_z` None: no start line (the free-mode pick-up starts the
+    race, `wait_for_driver`, once the player is in a car). The lake under the first gap sinks a car that falls in it; a
     dead zone under the rest of the course ends every other fall, and a net far below the
     ground catches anything that still falls."""
     cx = course.x
@@ -470,17 +473,28 @@ def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55), extr
         water = [obj("Water", pos=(cx, -0.75, lake_z),
                      components=[{"type": "WaterTop"}, _trigger_box((lx * 2, 2, lz * 2))])]
     zones.append(dead_zone("Net", (cx, -30, (z_min + z_max) / 2), (4000, 20, 4000)))
-    start = obj("StartLine", pos=(cx, course._deck_y(start_z), start_z),
-                components=[{"type": "StartRaceTrigger"},
-                            _trigger_box((course.w - 2 * BARRIER_W, RACE_TRIGGER_H, 2.0),
-                                         center=(0, RACE_TRIGGER_H / 2, 0))])
+    start = [] if start_z is None else [
+        obj("StartLine", pos=(cx, course._deck_y(start_z), start_z),
+            components=[{"type": "StartRaceTrigger"},
+                        _trigger_box((course.w - 2 * BARRIER_W, RACE_TRIGGER_H, 2.0),
+                                     center=(0, RACE_TRIGGER_H / 2, 0))])]
     cps = [checkpoint(course, cp, zs, zg, **opts) for cp, zs, zg, opts in checkpoints]
     items = [pickup(kind, course, z, dx) for kind, z, dx in pickups]
     # The pick-up sound MissionSmash finds by name among its children.
     bonus = obj("BonusSound", components=[{"type": "AudioSource", "clip": "sounds/BonusPickup",
                                            "playOnAwake": False, "spatialBlend": 0}])
-    course.pieces.append(obj("Race", components=[{"type": "MissionSmash"}],
-                             children=[start, *cps, *items, *water, *zones, *extra, bonus]))
+    smash = {"type": "MissionSmash", "WaitForDriver": True} if wait_for_driver else {"type": "MissionSmash"}
+    course.pieces.append(obj("Race", components=[smash],
+                             children=[*start, *cps, *items, *water, *zones, *extra, bonus]))
+
+
+def free_race(course):
+    # No start line: the parked cars stand before the course, and the pick-up's countdown is
+    # the start.
+    race(course,
+         checkpoints=[(1, -985, -985, {}), (2, -600, -590, {})],
+         pickups=[("Nos", -950, 1.5), ("Time", -860, -1.5), ("Nos", -640, 0)],
+         lake_z=-723, start_z=None, wait_for_driver=True)
 
 
 def gt_race(course):
