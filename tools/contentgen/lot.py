@@ -50,8 +50,8 @@ def parked_car(i):
     marker = obj("Available", pos=(0, 0, 0), active=False, children=[
         obj("Ring", pos=(0, 0.03, 0), components=[renderer(cylinder(3.1, 0.04, 40, "#39e46b"), UNLIT, False, False)]),
         obj("Inner", pos=(0, 0.035, 0), components=[renderer(cylinder(2.9, 0.045, 40, "#55606b"), LIT, False, False)]),
-        obj("Arrow", pos=(0, 3.2, 0), euler=(45, 0, 45),
-            components=[renderer(box((0.5, 0.5, 0.5), "#39e46b"), UNLIT, False, False)])])
+        obj("Arrow", pos=(0, 2.9, 0), euler=(45, 0, 45),
+            components=[renderer(box((0.35, 0.35, 0.35), "#39e46b"), UNLIT, False, False)])])
     return {"prefab": "car/SmashCar%d" % i, "name": name,
             "transform": {"position": [round(x, 3), y, z]},
             "components": [{"type": "CarInfoSmash", "ID": i, "Spawn": ref(name + "/Spawn"),
