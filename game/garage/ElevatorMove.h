@@ -13,4 +13,7 @@ public:
     sl::Ref<sl::Transform> Spawn;
 
     void awake() override;
+
+private:
+    void ShowCharacterModel(int id);
 };

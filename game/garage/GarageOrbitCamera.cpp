@@ -72,7 +72,7 @@ void GarageOrbitCamera::lateUpdate() {
     float cp = std::cos(pitch * kRad);
     sl::Vec3 dir{-std::sin(yaw * kRad) * cp, std::sin(pitch * kRad), -std::cos(yaw * kRad) * cp};
     transform().setPosition(focus + dir * distance);
-    transform().setRotation(sl::lookRotation(-dir));
+    transform().setRotation(sl::lookRotation(-dir) * sl::quatFromEuler({0, viewYawOffset, 0}));
 }
 
 SL_REGISTER_COMPONENT(GarageOrbitCamera) {
@@ -86,5 +86,6 @@ SL_REGISTER_COMPONENT(GarageOrbitCamera) {
         .field("idleDelay", &GarageOrbitCamera::idleDelay)
         .field("yaw", &GarageOrbitCamera::yaw)
         .field("pitch", &GarageOrbitCamera::pitch)
-        .field("distance", &GarageOrbitCamera::distance);
+        .field("distance", &GarageOrbitCamera::distance)
+        .field("viewYawOffset", &GarageOrbitCamera::viewYawOffset);
 }

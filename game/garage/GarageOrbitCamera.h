@@ -20,6 +20,7 @@ public:
     float idleSpeed = 6;            // degrees per second while nobody drags
     float idleDelay = 2;            // seconds after a drag before the drift resumes
     float yaw = 0, pitch = 12, distance = 7;
+    float viewYawOffset = 0;  // turns the view off the car, to leave room for a side panel
 
     void onEnable() override;
     void lateUpdate() override;
