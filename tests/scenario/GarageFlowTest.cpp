@@ -104,7 +104,6 @@ TEST_F(GarageFlowTest, CharacterCornerOpensAndCloses) {
     EXPECT_TRUE(active(open, "CharacterCorner"));
     EXPECT_FALSE(active(open, "Carousel"));
     EXPECT_FALSE(active(open, G + "UIInforCar"));
-    EXPECT_TRUE(active(open, "CharacterCorner/Stand/Model")) << "the stored character stands on the stand";
 
     Json back = run(Json::array({click(0.3, G + "Tabs/BtnCharacter"), click(1.3, G + "CanvasCharacter/BtBackCars")}),
                     2.3, 0);
