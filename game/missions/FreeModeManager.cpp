@@ -98,7 +98,14 @@ void FreeModeManager::SelectCustomUI(const std::string& step, bool) {
     if (StepCustom == "Music") PlayMusicBackground(true);
     StepCustom = step;
     CapturePose();
-    if (step != "None") {
+    for (auto [ui, shown] : {std::pair{TireUI.get(), step == "Tire"}, std::pair{PlateUI.get(), step == "Plate"},
+                             std::pair{MusicUI.get(), step == "Music"}})
+        if (ui) ui->setActive(shown);
+    if (step == "Back") {
+        // Out of the shops the player walks again.
+        if (CameraMove* cam = gameObject().getComponent<CameraMove>())
+            cam->ChangeControlFocus(PlayerControlEnum::Character, true);
+    } else if (step != "None") {
         if (sl::AudioSource* a = audioViewMove.get()) a->play();
         if (CameraMove* cam = gameObject().getComponent<CameraMove>())
             cam->ChangeControlFocus(PlayerControlEnum::None, true);
@@ -191,6 +198,9 @@ SL_REGISTER_COMPONENT(FreeModeManager) {
         .field("music", &FreeModeManager::music)
         .field("StepCustom", &FreeModeManager::StepCustom)
         .field("StepCharacter", &FreeModeManager::StepCharacter)
+        .field("TireUI", &FreeModeManager::TireUI)
+        .field("PlateUI", &FreeModeManager::PlateUI)
+        .field("MusicUI", &FreeModeManager::MusicUI)
         .field("TimeFirstLaunch", &FreeModeManager::TimeFirstLaunch)
         .field("SpeedCamMove", &FreeModeManager::SpeedCamMove)
         .field("distanceCustomCar", &FreeModeManager::distanceCustomCar)

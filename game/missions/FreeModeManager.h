@@ -12,6 +12,7 @@
 
 namespace sl {
 class AudioSource;
+class GameObject;
 class Transform;
 }  // namespace sl
 
@@ -26,6 +27,8 @@ public:
     sl::Ref<sl::AudioSource> audioViewMove;
     sl::Ref<SceneMusic> music;
     std::string StepCustom, StepCharacter;
+    // The shop lists, each shown only in its customisation step.
+    sl::Ref<sl::GameObject> TireUI, PlateUI, MusicUI;
     sl::Ref<sl::AudioSource> audioClic;
     double TimeFirstLaunch = 0;
     float countViewMove = 3.1415927f;

@@ -151,4 +151,35 @@ TEST_F(FreeModeTest, GetInCarTwoRunsTheCountdownAndDrivesIt) {
     EXPECT_GT(after.z - before.z, 20) << "car 2 did not drive off towards the course";
 }
 
+TEST_F(FreeModeTest, TireShopAtTheCarInReachPreviewsAndUnlocksWithCoins) {
+    start(R"([{"t": 1.0, "click": "CanvasFree/GetInCar/BtTires"},
+              {"t": 1.3, "click": "CanvasFree/TireUI/Tire3"},
+              {"t": 1.6, "click": "CanvasFree/TireUI/UnlockBT"},
+              {"t": 1.9, "click": "CanvasFree/TireUI/Tire4"},
+              {"t": 2.2, "click": "CanvasFree/TireUI/BtBack"}])",
+          2);
+    ASSERT_FALSE(HasFatalFailure());
+    runUntil(0.5);
+    Config::COINS = 500;
+    CarInfoSmash* two = car(2);
+    ASSERT_NE(two, nullptr);
+    runUntil(1.1);
+    EXPECT_TRUE(active("CanvasFree/TireUI"));
+    EXPECT_FALSE(active("CanvasFree/MusicUI"));
+    runUntil(1.4);
+    EXPECT_EQ(two->currentTire, 3) << "a locked tire is mounted for a look";
+    EXPECT_TRUE(active("CanvasFree/TireUI/UnlockBT"));
+    runUntil(1.7);
+    EXPECT_EQ(Config::COINS, 0) << "tire 3 costs 500";
+    EXPECT_EQ(engine_->prefs().getInt("iap-tire3"), 1);
+    EXPECT_EQ(engine_->prefs().getInt("car2-tire"), 3);
+    EXPECT_FALSE(active("CanvasFree/TireUI/Tire3/Price"));
+    runUntil(2.0);
+    EXPECT_EQ(two->currentTire, 4);
+    runUntil(2.3);
+    EXPECT_FALSE(active("CanvasFree/TireUI"));
+    EXPECT_EQ(two->currentTire, 3) << "leaving drops the unbought look";
+    EXPECT_EQ(Config::PlayerControl, PlayerControlEnum::Character) << "back on foot";
+}
+
 }  // namespace
