@@ -117,7 +117,8 @@ TEST_F(FreeModeTest, GetInCarTwoRunsTheCountdownAndDrivesIt) {
     // The get-in key at 1 s, pressed twice; the throttle from 7 s.
     start(R"([{"t": 1.0, "key": "e", "down": true}, {"t": 1.1, "key": "e", "down": false},
               {"t": 1.5, "key": "e", "down": true}, {"t": 1.6, "key": "e", "down": false},
-              {"t": 7.0, "axis": "Vertical", "value": 1}])",
+              {"t": 7.0, "axis": "Vertical", "value": 1}, {"t": 11.0, "axis": "Vertical", "value": 0},
+              {"t": 11.2, "key": "r", "down": true}, {"t": 11.3, "key": "r", "down": false}])",
           2);
     ASSERT_FALSE(HasFatalFailure());
     runUntil(0.5);
@@ -149,6 +150,11 @@ TEST_F(FreeModeTest, GetInCarTwoRunsTheCountdownAndDrivesIt) {
     runUntil(11.0);
     sl::Vec3 after = two->transform().position();
     EXPECT_GT(after.z - before.z, 20) << "car 2 did not drive off towards the course";
+    // R gets out through the pick-up: the scene is the parked cars' kind again.
+    runUntil(11.4);
+    EXPECT_EQ(Config::SCENE, SceneEnum::Garage);
+    EXPECT_EQ(Config::STATUS, StatusGame::Stop);
+    EXPECT_FALSE(pickUp->carInUse);
 }
 
 TEST_F(FreeModeTest, TireShopAtTheCarInReachPreviewsAndUnlocksWithCoins) {
