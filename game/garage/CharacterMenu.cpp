@@ -19,6 +19,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
+#include "game/garage/ElevatorMove.h"
 #include "game/garage/InGara.h"
 
 int CharacterMenu::characterCount() const { return GameManager::Instance(scene()).maxCharacter; }
@@ -54,16 +55,21 @@ void CharacterMenu::BuildModels() {
     if (!stand || !listChar.empty()) return;
     // The stand already carries the stored character; the shop's own models replace it.
     for (int i = 0; i < stand->childCount(); ++i) stand->child(i).gameObject().setActive(false);
-    for (const auto& ref : GameManager::Instance(scene()).listCharacterMenu) {
-        sl::GameObject* model = ref.get();
-        if (!model) {
-            listChar.emplace_back();
-            continue;
+    // The stand's own figure builder, so the shop shows what the stand shows; without one the
+    // menu entries are copied as they are.
+    ElevatorMove* builder = stand->gameObject().getComponent<ElevatorMove>();
+    const auto& entries = GameManager::Instance(scene()).listCharacterMenu;
+    for (int i = 0; i < int(entries.size()); ++i) {
+        sl::GameObject* model = entries[size_t(i)].get();
+        sl::GameObject* shown = nullptr;
+        if (builder) {
+            shown = builder->BuildModel(i);
+        } else if (model) {
+            shown = &sl::instantiate(scene(), *model, stand->position(), stand->rotation(), stand);
+            shown->transform().setLocalPosition({0, 0, -0.47f});
         }
-        sl::GameObject& copy = sl::instantiate(scene(), *model, stand->position(), stand->rotation(), stand);
-        copy.transform().setLocalPosition({0, 0, -0.47f});
-        copy.setActive(false);
-        listChar.emplace_back(&copy);
+        if (shown) shown->setActive(false);
+        listChar.emplace_back(shown);
     }
 }
 

@@ -23,29 +23,36 @@ bool draws(const sl::GameObject& go) { return go.getComponentInChildren<sl::Mesh
 }  // namespace
 
 void ElevatorMove::awake() {
-    sl::Transform* spawn = Spawn.get();
-    if (!spawn) return;
+    if (!Spawn) return;
     GameManager& gm = GameManager::Instance(scene());
     int count = std::min(gm.maxCharacter, int(gm.listCharacterMenu.size()));
-    int k = StoredKeys::charId.readClamped(engine().prefs(), 0, std::max(0, count - 1));
-    sl::GameObject* model = count > 0 ? gm.listCharacterMenu[size_t(k)].get() : nullptr;
+    BuildModel(StoredKeys::charId.readClamped(engine().prefs(), 0, std::max(0, count - 1)));
+}
+
+sl::GameObject* ElevatorMove::BuildModel(int id) {
+    sl::Transform* spawn = Spawn.get();
+    if (!spawn) return nullptr;
+    GameManager& gm = GameManager::Instance(scene());
+    int count = std::min(gm.maxCharacter, int(gm.listCharacterMenu.size()));
+    sl::GameObject* model = id >= 0 && id < count ? gm.listCharacterMenu[size_t(id)].get() : nullptr;
     if (model && draws(*model)) {
         sl::GameObject& copy = sl::instantiate(scene(), *model, spawn->position(), spawn->rotation(), spawn);
         copy.setActive(true);
         copy.transform().setLocalPosition({0, 0, -0.47f});
-        return;
+        return &copy;
     }
-    ShowCharacterModel(k);
+    return ShowCharacterModel(id);
 }
 
-void ElevatorMove::ShowCharacterModel(int id) {
+sl::GameObject* ElevatorMove::ShowCharacterModel(int id) {
     // The playable character's look only: built under an inactive holder so nothing of it
     // wakes, its "Model" moves onto the stand and the rest (the body that walks) goes.
     auto prefab = engine().resources().load(Character::ResourcePath(id));
-    if (!prefab) return;
+    if (!prefab) return nullptr;
     sl::GameObject& holder = scene().createObject("ElevatorHolder");
     holder.setActive(false);
     sl::GameObject& full = sl::instantiate(scene(), *prefab, &holder.transform());
+    sl::GameObject* shown = nullptr;
     if (sl::Transform* look = full.transform().find("Model")) {
         sl::GameObject& m = look->gameObject();
         // Keep what animates and draws; drop what drives a body that is not there.
@@ -56,8 +63,10 @@ void ElevatorMove::ShowCharacterModel(int id) {
         look->setParent(Spawn.get(), false);
         look->setLocalPosition({0, 0, -0.47f});
         look->setLocalRotation(sl::Quat(1, 0, 0, 0));
+        shown = &m;
     }
     scene().destroyImmediate(holder);
+    return shown;
 }
 
 SL_REGISTER_COMPONENT(ElevatorMove) { t.field("Spawn", &ElevatorMove::Spawn); }

@@ -5,6 +5,7 @@
 #include "engine/scene/Object.h"
 
 namespace sl {
+class GameObject;
 class Transform;
 }
 
@@ -13,7 +14,10 @@ public:
     sl::Ref<sl::Transform> Spawn;
 
     void awake() override;
+    /// Puts character `id`'s figure on Spawn (the menu entry when it draws, else the playable
+    /// character's look) and returns it, or null when there is nothing to show.
+    sl::GameObject* BuildModel(int id);
 
 private:
-    void ShowCharacterModel(int id);
+    sl::GameObject* ShowCharacterModel(int id);
 };
