@@ -114,6 +114,9 @@ const std::vector<OptionRule> kRules = {
      setFlag(&Options::gles)},
     {"--debug", K::Flag, 0, 0, "", "debug overlays and start overrides on (Config.DEBUG)",
      setFlag(&Options::debug)},
+    {"--bot", K::Flag, 0, 0, "", "the car drives itself along the level's racing line; the log\n"
+     "                          and the dump tell whether it finished and its time",
+     setFlag(&Options::bot)},
     {"--screen", K::Screen, kMinScreenSide, kMaxScreenSide, "WxH", "screen size the game measures (default 800x480)",
      [](Options& o, const V& v) {
          if (std::max(v.width, v.height) > kMaxScreenAspect * std::min(v.width, v.height))

@@ -21,6 +21,7 @@ struct Options {
     bool touch = false;
     bool gles = false;  // OpenGL ES 3.0 instead of desktop GL
     bool debug = false;
+    bool bot = false;
     bool help = false;
     std::string scene = "Splash";
     std::string contentDir;  // empty: the project's content/

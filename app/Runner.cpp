@@ -152,6 +152,7 @@ int run(const Options& options) {
     eo.dataDir = options.dataDir.empty() ? sl::Device::defaultDataDir() : options.dataDir;
     eo.headless = options.headless;
     eo.debug = options.debug;
+    eo.bot = options.bot;
     eo.seed = options.seed;
     eo.utcStart = options.utc;
     eo.versionLabel = STUNTLINE_VERSION_LABEL;

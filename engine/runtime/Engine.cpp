@@ -32,6 +32,7 @@ Engine::Engine(const EngineOptions& options)
         analytics_ = std::make_unique<Analytics>(device_->dataPath("analytics.jsonl"));
     headless_ = options.headless;
     debug_ = options.debug;
+    bot_ = options.bot;
     // Every engine starts the random source afresh, so a run repeats whatever ran before it.
     Random::seed(options.seed);
     time_.setUtcStart(options.utcStart);

@@ -31,6 +31,7 @@ struct EngineOptions {
     std::string dataDir;      // persistent data directory
     bool headless = false;    // no window, no audio device
     bool debug = false;       // the game's debug overlays and start overrides (--debug)
+    bool bot = false;         // the game drives itself along its racing line (--bot)
     uint64_t seed = 0;        // the one random source of game and engine starts from it
     std::optional<double> utcStart;  // fixed wall clock at start (seconds since 1970), else the system's
     std::string remoteConfigUrl;  // empty: no remote configuration

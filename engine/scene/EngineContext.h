@@ -51,6 +51,8 @@ public:
     bool headless() const { return headless_; }
     /// The game's debug overlays and start overrides are asked for (--debug).
     bool debug() const { return debug_; }
+    /// The game drives itself along each level's racing line (--bot).
+    bool bot() const { return bot_; }
 
     /// Adds a platform system; systems run in the order added.
     template <class S>
@@ -99,6 +101,7 @@ protected:
     Services services_;
     bool headless_ = false;
     bool debug_ = false;
+    bool bot_ = false;
     std::vector<SystemEntry> systems_;
 };
 

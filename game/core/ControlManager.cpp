@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/controls/BotDriver.h"
 #include "game/controls/GuiPadHorizontale.h"
 #include "game/controls/GuiSteerWheel.h"
 #include "game/controls/InputClavier.h"
@@ -54,6 +55,7 @@ void ControlManager::start() {
     if (auto* move = playerMove.get()) move->StartMe();
     if (sl::GameObject* box = scene().find("PauseBox")) pauseMenu = box->getComponent<PauseGui>();
     HideUnusedSteering();
+    if (engine().bot()) bot = &gameObject().addComponent<BotDriver>();
 }
 
 void ControlManager::HideTouchGraphics() {
@@ -84,7 +86,9 @@ void ControlManager::inputUpdate() {
     sl::GameObject* controls = Config::AllControl.get();
     PlayerMove* move = playerMove.get();
     if (controls && controls->activeInHierarchy() && move) {
-        if (InputTactil* touch = inTactil.get())
+        if (BotDriver* driver = bot.get())
+            driver->UpdateMe(*move);
+        else if (InputTactil* touch = inTactil.get())
             touch->UpdateMe(*move);
         else if (InputClavier* keys = inClavier.get())
             keys->UpdateMe(*move);

@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
+class BotDriver;
 class InputClavier;
 class InputTactil;
 class PauseGui;
@@ -15,6 +16,7 @@ class ControlManager : public sl::Behaviour {
 public:
     sl::Ref<InputTactil> inTactil;    // on this object; the source on touch screens
     sl::Ref<InputClavier> inClavier;  // on this object; the source elsewhere
+    sl::Ref<BotDriver> bot;           // added with --bot; drives instead of the player
     sl::Ref<PlayerMove> playerMove;   // on this object
     sl::Ref<PauseGui> pauseMenu;      // on the scene object "PauseBox"
 

@@ -447,8 +447,21 @@ def dead_zone(name, center, size):
     return obj(name, tag="DeadZone", pos=center, components=[_trigger_box(size)])
 
 
+def racing_line(course, start_z, speed=200, nitro=(), author_time=0):
+    """The line the bot drives: the lane's middle, a point at each end of every deck from the
+    start on, the last one short of the end wall. `nitro`: (z0, z1) stretches to boost on."""
+    zs = sorted({start_z, *[z for z0, z1, _ in course.decks for z in (z0, z1) if z > start_z]})
+    zs[-1] -= 8
+    pts = [[course.x, round(course._deck_y(z) + 0.5, 2), z] for z in zs]
+    legs = [[i for i in range(1, len(zs)) if z0 < zs[i] <= z1] for z0, z1 in nitro]
+    legs = [l for l in legs if l]
+    return {"type": "RacingLine", "points": pts, "speeds": [speed] * len(pts),
+            "nitroFrom": [l[0] - 1 for l in legs], "nitroTo": [l[-1] for l in legs],
+            "authorTime": author_time}
+
+
 def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55), extra=(),
-         wait_for_driver=False):
+         wait_for_driver=False, nitro=(), author_time=0):
     """The race of a course. `checkpoints`: (cp, z_spawn, z_gate, options) in order;
     `pickups`: (kind, z, dx); `start_z` None: no start line (the free-mode pick-up starts the
     race, `wait_for_driver`, once the player is in a car). The lake under the first gap sinks a car that falls in it; a
@@ -484,7 +497,8 @@ def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55), extr
     bonus = obj("BonusSound", components=[{"type": "AudioSource", "clip": "sounds/BonusPickup",
                                            "playOnAwake": False, "spatialBlend": 0}])
     smash = {"type": "MissionSmash", "WaitForDriver": True} if wait_for_driver else {"type": "MissionSmash"}
-    course.pieces.append(obj("Race", components=[smash],
+    line = racing_line(course, checkpoints[0][1], nitro=nitro, author_time=author_time)
+    course.pieces.append(obj("Race", components=[smash, line],
                              children=[*start, *cps, *items, *water, *zones, *extra, bonus]))
 
 
@@ -501,7 +515,7 @@ def gt_race(course):
     race(course,
          checkpoints=[(1, -985, -985, {}), (2, -776, -748, {}), (3, -590, -581, {}), (4, -522, -514, {})],
          pickups=[("Nos", -945, 1.5), ("Time", -895, -1.5), ("Time", -760, 0), ("Nos", -665, 0), ("Nos", -545, 1.5)],
-         lake_z=-817, start_z=-979)
+         lake_z=-817, start_z=-979, author_time=12.12)
 
 
 def speed_zone(course, z0, z1):
