@@ -18,10 +18,9 @@ import tempfile
 import time
 from pathlib import Path
 
-# The game bench's route down GT: full throttle, a boost, straight to the barrier at the end.
-ROUTE = {"events": [{"t": 0.5, "axis": "Vertical", "value": 1},
-                    {"t": 4, "key": "space", "down": True}, {"t": 9, "key": "space", "down": False}]}
-ROUTE_SECONDS = 22
+# The game bench's route down GT: full throttle from the end of the intro to the finish.
+ROUTE = {"events": [{"t": 2.5, "key": "up", "down": True}]}
+ROUTE_SECONDS = 30
 QUALITIES = (-1, 0, 1)
 
 

@@ -1,5 +1,5 @@
 // The whole game, set up as the runner sets it up, driving "GT" down the course from a script
-// (full throttle, a boost, straight along the stunt line to the barrier at its end): game
+// (the race's intro, then full throttle straight down the stunt line to the finish): game
 // seconds per wall second, the cost per frame split into physics, behaviours, render and the
 // rest, the first frame after the load, the frame-time spread, the draws of the busiest view
 // and the memory it took. The run fails when the car leaves the course, so a fall is never
@@ -44,16 +44,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 0.02f;
-// The course's length at this pace: the car reaches the barrier at its end after about 23 s.
-constexpr double kGameSeconds = 22;
+// The race at this pace: the driver walks in, and the car crosses the finish after about 28 s.
+constexpr double kGameSeconds = 30;
 // Below the start by more than this, the car has fallen off the decks.
 constexpr float kOffCourseDrop = 10;
 
-// Full throttle from half a second in and a boost on the first straight, held on the line.
-constexpr const char* kDriveScript = R"({"events": [
-  {"t": 0.5, "axis": "Vertical", "value": 1},
-  {"t": 4, "key": "space", "down": true}, {"t": 9, "key": "space", "down": false}
-]})";
+// Full throttle from the end of the intro, held to the finish.
+constexpr const char* kDriveScript = R"({"events": [{"t": 2.5, "key": "up", "down": true}]})";
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
