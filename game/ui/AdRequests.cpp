@@ -20,6 +20,11 @@ void HideBanner(sl::EngineContext&) {
     if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
 }
 
-void ShowMessage(sl::EngineContext& engine, const std::string& text) { engine.device().showToast(text); }
+void ShowMessage(sl::EngineContext& engine, const std::string& text) {
+    if (AdsManager* ads = AdsManager::instance.get())
+        ads->ShowMessage(text);
+    else
+        engine.device().showToast(text);
+}
 
 }  // namespace AdRequests

@@ -1,6 +1,8 @@
 #pragma once
-// The menus' way to the advert scheduler: an interstitial request at a placement with the
-// continuation that goes on afterwards, the banner, and the short system message.
+// The screens' way to the advert scheduler (AdsManager, kept for the whole run): an
+// interstitial request at a placement with the continuation that goes on afterwards, the
+// banner, and the short system message. Without a scheduler the continuation runs at once and
+// the message is the device's toast.
 #include <functional>
 #include <string>
 

@@ -172,34 +172,36 @@ TEST_F(GameStartTest, SecondSceneLoadKeepsTheGameStateOfTheRun) {
 }
 
 TEST_F(GameStartTest, MenuButtonsOpenTheirScenes) {
-    // Opened on its own the menu has no GameManager and loads through the engine; reached from
-    // the splash it goes through the manager kept across loads. Both must end in the scene:
-    // the garage at once, the two modes through their level grids.
+    // Opened on its own the menu loads at once; reached from the splash, the advert scheduler
+    // has an interstitial ready by then and shows it at the story button's placement: the
+    // grid opens once the player closes it. Every path must end in its scene: the garage at
+    // once, the two modes through their level grids.
+    struct Click {
+        double t;
+        const char* path;
+    };
     struct Case {
-        std::vector<const char*> clicks;
+        std::vector<Click> clicks;
         const char* scene;
         bool fromSplash;
     };
     const Case cases[] = {
-        {{"CanvasMenu/uiMenu/BtStory", "CanvasMenu/SelectLevelGT/Grid/BtLevel0"}, "GT", false},
-        {{"CanvasMenu/uiMenu/BtFreeMode", "CanvasMenu/SelectLevelMega/Grid/BtLevel0"}, "FreeMode", false},
-        {{"CanvasMenu/uiMenu/BtGarage"}, "Garage", false},
-        {{"CanvasMenu/uiMenu/BtStory", "CanvasMenu/SelectLevelGT/BtPlay"}, "GT", false},
-        {{"CanvasMenu/uiMenu/BtStory", "CanvasMenu/SelectLevelGT/Grid/BtLevel0"}, "GT", true}};
+        {{{0.3, "CanvasMenu/uiMenu/BtStory"}, {0.5, "CanvasMenu/SelectLevelGT/Grid/BtLevel0"}}, "GT", false},
+        {{{0.3, "CanvasMenu/uiMenu/BtFreeMode"}, {0.5, "CanvasMenu/SelectLevelMega/Grid/BtLevel0"}}, "FreeMode", false},
+        {{{0.3, "CanvasMenu/uiMenu/BtGarage"}}, "Garage", false},
+        {{{0.3, "CanvasMenu/uiMenu/BtStory"}, {0.5, "CanvasMenu/SelectLevelGT/BtPlay"}}, "GT", false},
+        {{{3.5, "CanvasMenu/uiMenu/BtStory"}, {5.8, "AdScreen/Full/Close"},
+          {6.4, "CanvasMenu/SelectLevelGT/Grid/BtLevel0"}}, "GT", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.clicks.back() << (c.fromSplash ? " after the splash" : ""));
-        double clickAt = c.fromSplash ? 3.5 : 0.3;
+        SCOPED_TRACE(::testing::Message() << c.clicks.back().path << (c.fromSplash ? " after the splash" : ""));
         Json events = Json::array();
-        for (const char* click : c.clicks) {
-            events.push_back({{"t", clickAt}, {"click", click}});
-            clickAt += 0.2;
-        }
+        for (const Click& click : c.clicks) events.push_back({{"t", click.t}, {"click", click.path}});
         fs::path script = root / ("click" + std::to_string(runs) + ".json");
         std::ofstream(script) << Json{{"events", events}}.dump();
         // Interstitials off: these runs are about where the buttons lead, not the adverts between.
         std::vector<std::string> extra = {"--script", script.string(), "--pref", "int:fullads_enable=0"};
         if (!c.fromSplash) extra.insert(extra.end(), {"--scene", "Menu"});
-        Json d = run(dataDir("menu" + std::to_string(runs)), clickAt + 0.3, extra);
+        Json d = run(dataDir("menu" + std::to_string(runs)), c.clicks.back().t + 0.3, extra);
         EXPECT_EQ(d["scene"], c.scene) << d["log"].dump();
     }
 }

@@ -75,6 +75,9 @@ def files():
     # Story levels 2 and 3 stand beside the first in the same world; one level shows at a time.
     out["resources/levels/GTLevel2.json"] = levels.gt_course2(levels.SPAWN[0] + 110).build("Level2")
     out["resources/levels/GTLevel3.json"] = levels.gt_course3(levels.SPAWN[0] - 110).build("Level3")
+    # Story levels 4 and 5 run on the first level's corridor.
+    out["resources/levels/GTLevel4.json"] = levels.gt_course4().build("Level4")
+    out["resources/levels/GTLevel5.json"] = levels.gt_course5().build("Level5")
     return out
 
 

@@ -191,11 +191,36 @@ class Course:
                 return y
         return self.y
 
+    def signs(self):
+        """Signs beside the course: boards on two posts at the deck edges, facing the drivers,
+        one near the start of each long deck. They belong to the level, so each level of a
+        scene has its own at its own deck heights."""
+        out = []
+        for k, (z0, z1, y) in enumerate(self.decks):
+            if z1 - z0 < 60:
+                continue
+            zz = z0 + 35
+            side = -1 if k % 2 == 0 else 1
+            x = self.x + side * (self.w / 2 + 2.5)
+            out.append(obj("Sign%d" % k, layer=14, pos=(x, y, zz), euler=(0, 180 + side * 20, 0),
+                          children=[obj("Board", pos=(0, 4.2, 0),
+                                        components=[renderer(box((5.5, 2.2, 0.25)), "materials/Chevron", True),
+                                                    box_collider((5.5, 2.2, 0.25))]),
+                                    obj("PostL", pos=(-2, 1.6, 0.2),
+                                        components=[renderer(box((0.25, 3.2, 0.25), "#3b3e45"), LIT, True)]),
+                                    obj("PostR", pos=(2, 1.6, 0.2),
+                                        components=[renderer(box((0.25, 3.2, 0.25), "#3b3e45"), LIT, True)])]))
+            # The posts stand on a small platform bolted to the deck side.
+            out.append(obj("SignDeck%d" % k, layer=14, pos=(x, y - 0.3, zz),
+                          components=[renderer(box((6.5, 0.6, 2.5), self.s["pillar"]), LIT, True),
+                                      box_collider((6.5, 0.6, 2.5))]))
+        return out
+
     def build(self, name):
-        return obj(name, children=self.pieces)
+        return obj(name, children=self.pieces + self.signs())
 
 
-# --- the two courses ----------------------------------------------------------------------
+# --- the courses --------------------------------------------------------------------------
 
 GT_STYLE = dict(deck="#5c616b", deckMat="materials/level/Deck", paint="#f1f1ec", barrierA="#d8372f",
                 barrierB="#f4f4f4", pillar="#a7abb1", kicker="#f2b33d", landing="#3f8fde",
@@ -203,6 +228,12 @@ GT_STYLE = dict(deck="#5c616b", deckMat="materials/level/Deck", paint="#f1f1ec",
 FREE_STYLE = dict(deck="#6a5f55", deckMat="materials/level/Deck", paint="#ffd34d", barrierA="#2f6fd6",
                   barrierB="#f4f4f4", pillar="#b59b7c", kicker="#ec6a2c", landing="#7bc043",
                   rampMat="materials/Ramp")
+
+
+def _finish(c):
+    """The start gate over the spawn and the story finish line 30 m before the course's end."""
+    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
+    c.arch(c.z - 30, "FinishLine", "materials/level/Checker", tag="FinishGT")
 
 
 def gt_course():
@@ -220,8 +251,7 @@ def gt_course():
     c.gap(22)
     c.landing(18, 3, 40)
     c.descent(45, 9, 120, end_wall=True)
-    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
-    c.arch(c.z - 30, "FinishLine", "materials/level/Checker", tag="FinishGT")
+    _finish(c)
     gt_race(c)
     return c
 
@@ -303,25 +333,6 @@ def world(course, seed, look):
                                     obj("Crown", pos=(0, h * 0.62, 0),
                                         components=[renderer(cone(h * 0.34, h * 0.65, 7, look["tree"], look["treeTop"]),
                                                              LIT, True)])]))
-    # Signs beside the course: boards on two posts at the deck edges, facing the drivers.
-    for k, (z0, z1, y) in enumerate(course.decks):
-        if z1 - z0 < 60:
-            continue
-        zz = z0 + 35
-        side = -1 if k % 2 == 0 else 1
-        x = cx + side * (course.w / 2 + 2.5)
-        medium.append(obj("Sign%d" % k, layer=14, pos=(x, y, zz), euler=(0, 180 + side * 20, 0),
-                          children=[obj("Board", pos=(0, 4.2, 0),
-                                        components=[renderer(box((5.5, 2.2, 0.25)), "materials/Chevron", True),
-                                                    box_collider((5.5, 2.2, 0.25))]),
-                                    obj("PostL", pos=(-2, 1.6, 0.2),
-                                        components=[renderer(box((0.25, 3.2, 0.25), "#3b3e45"), LIT, True)]),
-                                    obj("PostR", pos=(2, 1.6, 0.2),
-                                        components=[renderer(box((0.25, 3.2, 0.25), "#3b3e45"), LIT, True)])]))
-        # The posts stand on a small platform bolted to the deck side.
-        medium.append(obj("SignDeck%d" % k, layer=14, pos=(x, y - 0.3, zz),
-                          components=[renderer(box((6.5, 0.6, 2.5), course.s["pillar"]), LIT, True),
-                                      box_collider((6.5, 0.6, 2.5))]))
     for k in range(14):
         # Sandstone buttes: two or three stacked, narrowing layers.
         x, z = free_spot(130)
@@ -568,4 +579,65 @@ def gt_course3(x):
     race(c, checkpoints=[(1, -985, -985, {}), (2, -855, -845, {"no_nos": True}),
                          (3, -668, -660, {}), (4, -560, -552, {})],
          pickups=[("Nos", -940, 0), ("Time", -820, 0), ("Nos", -600, 0)], lake_z=None, start_z=-979)
+    return c
+
+
+# --- story levels 4 and 5: on the first level's corridor -----------------------------------
+# They start at the spawn point and run where the first level runs, so the world's lake under
+# z = -817 and its scenery kept clear of the corridor serve them as well; only one level is
+# active at a time.
+
+GT_LAKE_Z = -817
+
+
+def _style(**colors):
+    return dict(GT_STYLE, **colors)
+
+
+def gt_course4():
+    """The stairway: a table-top, two climbs between jumps and a long drop home."""
+    c = Course(_style(kicker="#3f8fde", landing="#ec6a2c", barrierA="#2e9e44"))
+    c.deck(120, start_wall=True)
+    c.tabletop(up=8, top=8, down=8, rise=1.5, before=30)
+    c.climb(30, 6)
+    c.deck(80)
+    c.kicker(14, 3.5)
+    c.gap(24)
+    c.landing(18, 3.5, 80)
+    c.climb(30, 6)
+    c.deck(60)
+    c.kicker(14, 3)
+    c.gap(22)
+    c.landing(18, 3, 50)
+    c.descent(40, 12, 110, end_wall=True)
+    _finish(c)
+    race(c, checkpoints=[(1, -985, -985, {}), (2, -752, -742, {}), (3, -688, -680, {}), (4, -590, -582, {})],
+         pickups=[("Time", -950, 0), ("Nos", -860, 1.5), ("Time", -720, -1.5), ("Nos", -600, 0),
+                  ("Time", -520, 0)],
+         lake_z=GT_LAKE_Z, start_z=-979)
+    return c
+
+
+def gt_course5():
+    """The finale: three jumps in a row, the widest two of them back to back, and a climb to
+    the line."""
+    c = Course(_style(kicker="#ffd23f", landing="#e8475f", barrierA="#1c2333", pillar="#8d8a84"))
+    c.deck(130, start_wall=True)
+    c.kicker(16, 4.5)
+    c.gap(30)
+    c.landing(22, 4.5, 80)
+    c.kicker(18, 5.5)
+    c.gap(30)
+    c.landing(24, 5.5, 70)
+    c.kicker(14, 3)
+    c.gap(20)
+    c.landing(16, 3, 76)
+    c.climb(30, 5)
+    c.deck(100, end_wall=True)
+    _finish(c)
+    race(c, checkpoints=[(1, -985, -985, {}), (2, -812, -804, {}), (3, -700, -692, {}), (4, -618, -610, {}),
+                         (5, -556, -548, {})],
+         pickups=[("Nos", -950, 0), ("Time", -910, 1.5), ("Nos", -800, -1.5), ("Time", -700, 0),
+                  ("Nos", -610, 1.5), ("Time", -540, 0)],
+         lake_z=GT_LAKE_Z, start_z=-979)
     return c

@@ -90,15 +90,15 @@ def level_select(name, title, series, handler):
     return {"name": name, "active": False,
             "components": [rect(**FULL), {"type": "ItemLevels"}],
             "children": [
-                panel("Panel", (640, 380), (0, -28)),
-                text("Title", title, None, (600, 44), font=30, bold=True, pos=(-60, 130)),
+                panel("Panel", (640, 330), (0, -20)),
+                text("Title", title, None, (600, 44), font=30, bold=True, pos=(-60, 112)),
                 text(series, "SERIES\n1/1", None, (150, 56), font=18, bold=True, color="#ffd34d",
-                     pos=(230, 130)),
+                     pos=(230, 112)),
                 {"name": "Grid",
-                 "components": [rect(size=(600, 290), pos=(0, -50)),
+                 "components": [rect(size=(600, 200), pos=(0, -20)),
                                 {"type": "LayoutGroup", "axis": 2, "cellSize": [100, 84], "spacing": [16, 16],
                                  "centerCross": True}]},
-                button("BtPlay", "PLAY", call("HomeMenu", handler), (150, 44), (0, -190), font=20,
+                button("BtPlay", "PLAY", call("HomeMenu", handler), (150, 44), (0, -150), font=20,
                        color="#7fc4ff"),
             ]}
 
