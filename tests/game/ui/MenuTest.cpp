@@ -18,6 +18,7 @@
 #include "game/ui/FadeIn.h"
 #include "game/ui/HomeMenu.h"
 #include "game/ui/Menu46.h"
+#include "game/ui/MenuPlinth.h"
 #include "tests/game/GameTest.h"
 
 namespace {
@@ -326,6 +327,35 @@ TEST_F(MenuTest, DesktopShowsEachToastForAWhileAndPhonesLeaveItToThePlatform) {
     home->LoadLevelsGT(3);
     frame();
     EXPECT_FALSE(panel->gameObject().activeSelf());
+}
+
+TEST_F(MenuTest, PlinthShowsTheSelectedCharacterAndAStoredChoicePastTheListIsClamped) {
+    struct Case {
+        int stored;
+        const char* figure;
+    };
+    const Case cases[] = {{1, "Lena"}, {0, "Jack"}, {9, "Aya"}, {-2, "Jack"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        openMenu({{"char-id", c.stored}});
+        GameManager& gm = GameManager::Instance(scene());
+        gm.listCharacterMenu.clear();
+        for (const char* name : {"Jack", "Lena", "Marco", "Aya"}) {
+            sl::GameObject& model = scene().createObject(name);
+            model.setActive(false);
+            gm.listCharacterMenu.emplace_back(&model);
+        }
+        gm.maxCharacter = 4;
+        sl::GameObject& plinth = scene().createObject("Plinth");
+        plinth.setActive(false);
+        auto& p = plinth.addComponent<MenuPlinth>();
+        p.Spawn = &scene().createObject("Top", &plinth.transform()).transform();
+        plinth.setActive(true);
+        ASSERT_TRUE(p.figure());
+        EXPECT_EQ(p.figure()->name(), std::string(c.figure) + "(Clone)");
+        EXPECT_TRUE(p.figure()->activeInHierarchy());
+        EXPECT_EQ(p.figure()->transform().parent(), p.Spawn.get());
+    }
 }
 
 }  // namespace
