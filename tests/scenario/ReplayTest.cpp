@@ -124,7 +124,10 @@ TEST_F(ReplayTest, TheBestRunRacesAsAGhostAndEverySplitReadsAgainstIt) {
     auto race = [&](const std::string& events, const std::string& dumps) {
         const fs::path script = dir / "race.json";
         std::ofstream(script) << "{\"events\": [" << events << "]}";
+        // Level 1 chosen again each time, as the menu stores it: after a win the story scene
+        // would otherwise open the next level.
         return run({"--headless", "--scene", "GT", "--data-dir", data.string(), "--script", script.string(),
+                    "--pref", "int:WinLevelGT=0", "--pref", "int:CurrentLevelGT=0",
                     "--run-seconds", "30", "--dump-every", "0.1", (dir / dumps).string()});
     };
     const std::string hold = R"({"t": 2.5, "key": "up", "down": true})";
