@@ -75,6 +75,24 @@ TEST_F(AdsFlowTest, MenuInterstitialHoldsTheNextScreenUntilClosed) {
     }
 }
 
+// Next on the story win panel goes through the "NextLevelStory" interstitial: the next level
+// loads only once the player closes the advert.
+TEST_F(AdsFlowTest, NextAfterAStoryWinShowsTheInterstitialThenLoadsTheNextLevel) {
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed" : "left open");
+        // Full throttle wins level 0 at about 28 s; the win panel offers Next a few seconds later.
+        Json events = Json::array({{{"t", 6.0}, {"key", "up"}, {"down", true}},
+                                   {{"t", 34.0}, {"key", "up"}, {"down", false}},
+                                   {{"t", 34.0}, {"click", "RaceUI/Canvas/LostUI/BtnNext"}}});
+        if (close) events.push_back({{"t", 36.5}, {"click", "AdScreen/Full/Close"}});
+        Json d = run("GT", events, 38);
+        ASSERT_FALSE(d.is_discarded());
+        EXPECT_EQ(d["prefs"].value("finishedrun", 0), 1) << "the race was won";
+        EXPECT_EQ(active(d, "AdScreen/Full"), !close) << "the interstitial covers the screen";
+        EXPECT_EQ(d["objects"]["StoryMode"]["state"]["CurrentLevel"], close ? 1 : 0) << d["log"].dump();
+    }
+}
+
 TEST_F(AdsFlowTest, GetCoinsPaysOnlyForAVideoWatchedToTheEnd) {
     struct Case {
         double closeAt;  // the video starts at 4.5 s
