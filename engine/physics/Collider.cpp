@@ -12,6 +12,7 @@ namespace sl {
 
 SL_REGISTER_COMPONENT(Collider) {
     t.property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+        .property("queryOnly", &Collider::queryOnly, &Collider::setQueryOnly)
         .property("friction", &Collider::friction, &Collider::setFriction)
         .property("bounciness", &Collider::bounciness, &Collider::setBounciness);
 }
@@ -35,6 +36,12 @@ void Collider::shapeChanged() {
 void Collider::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
+    shapeChanged();
+}
+
+void Collider::setQueryOnly(bool queryOnly) {
+    if (queryOnly == queryOnly_) return;
+    queryOnly_ = queryOnly;
     shapeChanged();
 }
 

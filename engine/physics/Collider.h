@@ -20,6 +20,10 @@ class Collider : public Component {
 
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
+    /// Seen by ray and shape queries only: it never pushes, never reports a trigger and is no
+    /// part of its body's mass or shape (a paint surface on a moving car, say).
+    bool queryOnly() const { return queryOnly_; }
+    void setQueryOnly(bool queryOnly);
     /// Sliding friction, 0..; touching colliders use the average of both.
     float friction() const { return friction_; }
     void setFriction(float friction);
@@ -50,6 +54,7 @@ class Collider : public Component {
     friend class PhysicsWorld;
 
     bool isTrigger_ = false;
+    bool queryOnly_ = false;
     float friction_ = 0.6f;
     float bounciness_ = 0;
 

@@ -116,6 +116,7 @@ PhysicsBody::PhysicsBody(PhysicsSpace& space, const BodyDef& def)
       parts_(def.parts),
       motion_(def.motion),
       trigger_(def.trigger),
+      queryOnly_(def.queryOnly),
       layer_(def.layer & 31),
       key_(def.key),
       ownerKey_(def.ownerKey ? def.ownerKey : def.key),
@@ -258,7 +259,7 @@ void PhysicsBody::applyMotionFlags() {
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (motion_ == MotionType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (motion_ == MotionType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (trigger_ || parts_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (trigger_ || queryOnly_ || parts_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body_->setCollisionFlags(flags);
 
     if (motion_ == MotionType::Kinematic) {

@@ -30,6 +30,7 @@ struct PartDef {
 struct BodyDef {
     MotionType motion = MotionType::Static;
     bool trigger = false;  // reports overlaps, never pushes
+    bool queryOnly = false;  // only queries see it: no contacts, no overlaps
     Pose pose;             // world pose of the body frame
     std::vector<PartDef> parts;
     float mass = 1;
@@ -167,6 +168,7 @@ class PhysicsBody {
     Pose frameOffset_;  // from the body frame to Bullet's object frame
     MotionType motion_;
     bool trigger_;
+    bool queryOnly_;
     int layer_;
     uint32_t partLayers_ = 0;
     uint64_t key_;

@@ -183,6 +183,32 @@ bool rayTriangle(const glm::dvec3& o, const glm::dvec3& d, const glm::dvec3& a, 
     return true;
 }
 
+// Nearest triangle of `mesh` (scaled, placed at `world`) on the segment from..to: its index
+// and the segment parameter 0..1.
+bool rayMesh(const MeshShape& mesh, const Vec3& scale, const Pose& world, const Vec3& from,
+             const Vec3& to, int& triangle, double& t) {
+    glm::dvec3 o(world.inverseTransformPoint(from));
+    glm::dvec3 d = glm::dvec3(world.inverseTransformPoint(to)) - o;
+    glm::dvec3 sc(scale);
+    bool found = false;
+    for (size_t k = 0; k < mesh.triangleCount(); ++k) {
+        const uint32_t* ix = &mesh.indices[3 * k];
+        glm::dvec3 bary;
+        double param;
+        if (!rayTriangle(o, d, glm::dvec3(mesh.positions[ix[0]]) * sc,
+                         glm::dvec3(mesh.positions[ix[1]]) * sc,
+                         glm::dvec3(mesh.positions[ix[2]]) * sc, bary, param))
+            continue;
+        if (param < 0 || param > 1 || bary.x < 0 || bary.y < 0 || bary.z < 0) continue;
+        if (!found || param < t) {
+            found = true;
+            t = param;
+            triangle = int(k);
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -290,7 +316,7 @@ bool PhysicsSpace::ignoresLayerCollision(int a, int b) const {
 }
 
 bool PhysicsSpace::shouldCollide(const PhysicsBody& a, const PhysicsBody& b) const {
-    if (a.ownerKey_ == b.ownerKey_) return false;
+    if (a.ownerKey_ == b.ownerKey_ || a.queryOnly_ || b.queryOnly_) return false;
     if ((ignore_[a.layer_] >> b.layer_) & 1u) return false;
     bool aMoves = a.motion_ != MotionType::Static, bMoves = b.motion_ != MotionType::Static;
     // Triggers need something that moves on one side; solid contacts need a dynamic body.
@@ -507,6 +533,23 @@ void PhysicsSpace::castRay(const Vec3& from, const Vec3& to, const QueryFilter& 
                     hit = shape_ray::capsule(o, d, shape.radius, shape.height, shape.axis, t, n);
                     break;
                 case ShapeDef::Type::Mesh: {
+                    if (!shape.convex && shape.mesh && body->motion_ != MotionType::Static) {
+                        // A moving mesh collides as its hull, but a ray sees its triangles:
+                        // the nearest one hit, so the hit carries a triangle and uvs.
+                        int tri = -1;
+                        double tt = 2;
+                        if (rayMesh(*shape.mesh, glm::abs(shape.meshScale), world, from, to, tri, tt)) {
+                            const MeshShape& m = *shape.mesh;
+                            Vec3 s3 = glm::abs(shape.meshScale);
+                            const uint32_t* ix = &m.indices[3 * size_t(tri)];
+                            Vec3 a = m.positions[ix[0]] * s3, b = m.positions[ix[1]] * s3,
+                                 c = m.positions[ix[2]] * s3;
+                            Vec3 wn = world.rotation * glm::cross(b - a, c - a);
+                            if (glm::dot(wn, to - from) > 0) wn = -wn;
+                            record(*body, i, float(tt), wn, tri);
+                        }
+                        continue;
+                    }
                     const btCollisionShape* s = body->compound_
                                                     ? body->compound_->getChildShape(int(i))
                                                     : object->getCollisionShape();

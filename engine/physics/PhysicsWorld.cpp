@@ -250,7 +250,7 @@ void PhysicsWorld::bindCollider(Collider& c) {
     RigidBody* rb = bodyFor(c);
     c.attached_ = rb;
     tr->simulated = true;
-    if (rb && !c.isTrigger()) {
+    if (rb && !c.isTrigger() && !c.queryOnly()) {
         rb->parts_.push_back(&c);
         rebuildParts(*rb);
         return;
@@ -260,6 +260,7 @@ void PhysicsWorld::bindCollider(Collider& c) {
     BodyDef d;
     d.motion = rb ? MotionType::Kinematic : MotionType::Static;
     d.trigger = c.isTrigger();
+    d.queryOnly = c.queryOnly();
     d.pose = colliderPose(c);
     d.parts.push_back({shape, Pose{}, keyOf(c), tr->layer});
     d.key = keyOf(c);

@@ -98,6 +98,15 @@ CARS = [
 
 OPEN_KINDS = ("buggy", "racer")  # no roof, no doors: the left-door holder stays empty
 
+# The painter's ray layer: every painted surface carries a query-only mesh collider here, so a
+# touch finds the texture coordinate under it without the collider touching anything.
+PAINT_LAYER = 10
+
+
+def paint_surface(mesh):
+    return obj("PaintSurface", layer=PAINT_LAYER,
+               components=[{"type": "MeshCollider", "mesh": mesh, "queryOnly": True}])
+
 
 def paint_texture(index):
     """Path of the car's body texture (its base paint; the painter draws over it)."""
@@ -124,16 +133,29 @@ class Car:
         self.roof = self.top + c["h"]
         self.mat = body_material(index)
         self.open = p["kind"] in OPEN_KINDS
+        self.chassis_pos = (0, 0, 0)
+        self.painted = []  # separate painted parts: (mesh name, size, centre in Chassis frame, wedge)
+        self.prefab = None
 
     # -- helpers ---------------------------------------------------------------------------
-    def paint(self, name, pos, size, euler=None, collider=False):
-        # The lower body draws the paintable shell (bodymesh.py), cabin included, so the
-        # cabin keeps only its collider.
-        mesh = bodymesh.mesh_path(self.i) if name == "Chassis" else box(size)
-        comps = [renderer(mesh, self.mat)] if name != "Cabin" else []
+    def paint(self, name, pos, size, collider=False, parent=(0, 0, 0), key=None, wedge=False):
+        """A body-material part. The lower body draws the paintable shell (bodymesh.py),
+        cabin included, so the cabin keeps only its collider; any other part gets a mesh of
+        its own on the same UV layout. `parent`: where the part's parent sits in the car."""
+        if name == "Cabin":
+            return obj(name, pos=pos, components=[box_collider(size)])
+        if name == "Chassis":
+            self.chassis_pos = pos
+            mesh = bodymesh.mesh_path(self.i)
+        else:
+            key = key or name
+            centre = tuple(parent[k] + pos[k] - self.chassis_pos[k] for k in range(3))
+            self.painted.append((key, tuple(size), centre, wedge))
+            mesh = bodymesh.part_path(self.i, key)
+        comps = [renderer(mesh, self.mat)]
         if collider:
             comps.append(box_collider(size))
-        return obj(name, pos=pos, euler=euler, components=comps)
+        return obj(name, pos=pos, components=comps, children=[paint_surface(mesh)])
 
     def part(self, name, pos, size, color, euler=None, material=LIT, shadows=True):
         return obj(name, pos=pos, euler=euler,
@@ -342,8 +364,8 @@ class Car:
         c = self.p["cab"]
         parts = [
             self.paint("Chassis", (0, ride + hb / 2, -0.2), (tubW, hb, L - 1.2), collider=True),
-            obj("Nose", pos=(0, ride + hb * 0.35, L / 2 - 0.55), euler=(0, 180, 0),
-                components=[renderer(ramp((tubW * 0.7, hb * 0.7, 1.1)), self.mat)]),
+            self.paint("Nose", (0, ride + hb * 0.35, L / 2 - 0.55), (tubW * 0.7, hb * 0.7, 1.1),
+                       wedge=True),
             self.paint("EngineCover", (0, ride + hb + 0.14, -0.95), (tubW * 0.8, 0.28, 1.2)),
         ]
         for side, sx in (("L", -1), ("R", 1)):
@@ -504,12 +526,15 @@ class Car:
         the hinge at the door's front edge; the right one is placed in the car's frame."""
         dl, dh = self.door_len(), self.hb - 0.08
         if sx < 0:
-            pos = (0, 0, -dl / 2)
+            pos, parent = (0, 0, -dl / 2), self.door_hinge()
         else:
-            pos = (self.W / 2 + 0.015, self.ride + self.hb / 2, self.door_front() - dl / 2)
-        panel = self.paint("Door", pos, (0.03, dh, dl))
-        panel["children"] = [self.part("Handle", (sx * 0.02, dh * 0.22, -dl * 0.22), (0.02, 0.04, 0.16), TRIM)]
+            pos, parent = (self.W / 2 + 0.015, self.ride + self.hb / 2, self.door_front() - dl / 2), (0, 0, 0)
+        panel = self.paint("Door", pos, (0.03, dh, dl), parent=parent, key="Door" + ("L" if sx < 0 else "R"))
+        panel["children"].append(self.part("Handle", (sx * 0.02, dh * 0.22, -dl * 0.22), (0.02, 0.04, 0.16), TRIM))
         return panel
+
+    def door_hinge(self):
+        return (-(self.W / 2 + 0.015), self.ride + self.hb / 2, self.door_front())
 
     def sides(self):
         W, L, ride = self.W, self.L, self.ride
@@ -517,7 +542,7 @@ class Car:
         left_door = []
         if not self.open:
             left_door = [self.door(-1)]
-        door_left = obj("DoorLeft", pos=(-(W / 2 + 0.015), ride + self.hb / 2, self.door_front()),
+        door_left = obj("DoorLeft", pos=self.door_hinge(),
                         children=left_door or None,
                         components=[{"type": "Animation", "clips": ["anim/clips/DoorIn", "anim/clips/DoorOut"],
                                      "playAutomatically": False}])
@@ -532,7 +557,8 @@ class Car:
             if not self.open:
                 c = self.p["cab"]
                 parts.append(self.paint("Mirror", (sx * (self.cabW / 2 + 0.13), self.top + 0.14,
-                                                   self.cabFront + c["ws"] * 0.2), (0.2, 0.12, 0.1)))
+                                                   self.cabFront + c["ws"] * 0.2), (0.2, 0.12, 0.1),
+                                        key="Mirror" + ("L" if sx < 0 else "R")))
                 if sx > 0:
                     parts.append(self.door(1))
             else:
@@ -595,9 +621,10 @@ class Car:
         comps += [{"type": "Ombre"}, {"type": "FlipHelper"}, {"type": "Speed"}]
         for child in children:
             _on_car_layer(child)
-        return obj("SmashCar%d" % self.i, layer=8, components=comps, children=children,
+        self.prefab = obj("SmashCar%d" % self.i, layer=8, components=comps, children=children,
                    comment="Car %d \"%s\" (%s), default cap %d km/h; generated by tools/contentgen."
                    % (self.i, p["name"], p["kind"], p["cap"]))
+        return self.prefab
 
     def car_behaviour(self, children):
         """The player's car behaviour, pointed at the steering wheel, the left door, the
@@ -631,8 +658,18 @@ def _on_car_layer(o):
         _on_car_layer(child)
 
 
+def built_cars():
+    """The eleven cars, built (their prefab and painted parts filled in)."""
+    out = []
+    for i in range(len(CARS)):
+        car = Car(i)
+        car.build()
+        out.append(car)
+    return out
+
+
 def all_cars():
-    return {"car/SmashCar%d" % i: Car(i).build() for i in range(len(CARS))}
+    return {"car/SmashCar%d" % i: car.prefab for i, car in enumerate(built_cars())}
 
 
 def materials():

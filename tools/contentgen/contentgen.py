@@ -43,10 +43,11 @@ def files():
     """Every generated file: path under content/ -> a prefab, a scene, a material, or
     ("png", width, height, pixel)."""
     out = {}
-    car_prefabs = cars.all_cars()
+    built = cars.built_cars()
+    car_prefabs = {"car/SmashCar%d" % car.i: car.prefab for car in built}
     for path, prefab in {**car_prefabs, **tires.all_tires()}.items():
         out["resources/%s.json" % path] = prefab
-    out.update(bodymesh.files(car_prefabs))
+    out.update(bodymesh.files(built))
     out.update(characters.files())
     for path, material in cars.materials().items():
         out[path + ".json"] = material

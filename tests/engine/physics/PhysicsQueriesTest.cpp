@@ -1,4 +1,6 @@
 // Scene queries: what they report about colliders, and how masks and the trigger flag filter.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/HingeJoint.h"
@@ -35,6 +37,80 @@ TEST(PhysicsQueries, RayOnMeshColliderReportsColliderAndTextureCoordinate) {
     EXPECT_NEAR(hit.textureCoord.x, 0.65f, 1e-4f);
     EXPECT_NEAR(hit.textureCoord.y, 0.6f, 1e-4f);
     EXPECT_GE(hit.triangleIndex, 0);
+}
+
+TEST(PhysicsQueries, QueryOnlyMeshOnAMovingBodyGivesTextureCoordinatesAndTouchesNothing) {
+    // Two equal cars side by side, spun alike, each with a ball dropped on its roof; car A
+    // also carries a query-only paint quad over its roof, which a trigger zone overlaps.
+    PhysicsScene s;
+    std::vector<std::string> events;
+    RigidBody* cars[2];
+    RigidBody* balls[2];
+    for (int i = 0; i < 2; ++i) {
+        float x = float(i) * 10;
+        cars[i] = &s.dynamicBox(i ? "CarB" : "CarA", {x, 5, 0}, {2, 1, 4}, 1200);
+        cars[i]->setUseGravity(false);
+        cars[i]->gameObject().addComponent<test::EventLog>().lines = &events;
+        balls[i] = &s.dynamicBox(i ? "BallB" : "BallA", {x + 0.5f, 6.5f, 0.5f}, Vec3(0.2f));
+        balls[i]->gameObject().addComponent<test::EventLog>().lines = &events;
+    }
+    GameObject& paint = s.engine.scene().createObject("PaintQuad", &cars[0]->transform());
+    paint.transform().setLocalPosition({0, 1, 0});
+    paint.setLayer(10);
+    MeshCollider& mesh = paint.addComponent<MeshCollider>();
+    mesh.setMesh(quad());
+    mesh.setQueryOnly(true);
+    GameObject& zone = s.box("Zone", {0, 6.0f, -0.5f}, {1, 0.2f, 1});
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    s.world->syncTransforms();
+
+    struct Case {
+        Vec3 from;
+        uint32_t mask;
+        const char* expected;  // nullptr: no hit
+        Vec2 uv;
+    };
+    const Case cases[] = {
+        {{0.5f, 20, -0.5f}, 1u << 10, "PaintQuad", {0.75f, 0.25f}},
+        {{-0.9f, 20, 0.9f}, 1u << 10, "PaintQuad", {0.05f, 0.95f}},
+        {{0.5f, 20, 1.5f}, 1u << 10, nullptr, {}},  // beside the quad, over the car's box
+        {{0.5f, 20, 1.5f}, kDefaultRaycastLayers, "CarA", {}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = s.world->raycast(c.from, {0, -1, 0}, 40, c.mask, QueryTriggers::Ignore, hit);
+        ASSERT_EQ(found, c.expected != nullptr) << c.from.x << " " << c.from.z;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
+        if (std::string(c.expected) == "PaintQuad") {
+            EXPECT_EQ(hit.rigidBody, cars[0]);
+            EXPECT_NEAR(hit.distance, 14, 1e-4f);
+            EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f);
+            EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f);
+            EXPECT_GE(hit.triangleIndex, 0);
+        }
+    }
+
+    for (RigidBody* car : cars) car->addTorque({0, 3000, 500}, ForceMode::Impulse);
+    s.step(30);
+    // The quad adds nothing to the body, and the balls fell through it onto the roofs.
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(cars[0]->angularVelocity()[k], cars[1]->angularVelocity()[k], 1e-3f);
+        EXPECT_NEAR(balls[0]->transform().position()[k],
+                    balls[1]->transform().position()[k] - (k == 0 ? 10 : 0), 1e-3f);
+    }
+    EXPECT_LT(balls[0]->transform().position().y, 5.9f);
+    for (const std::string& e : events) EXPECT_EQ(e.find("PaintQuad"), std::string::npos) << e;
+    EXPECT_NE(std::find(events.begin(), events.end(), "BallA collision-enter CarA"), events.end());
+
+    // The quad follows the car: turned with it, a ray still finds the texture under it.
+    s.world->syncTransforms();
+    RaycastHit hit;
+    Vec3 up = paint.transform().up();
+    Vec3 onQuad = paint.transform().transformPoint({0.5f, 0, -0.5f});
+    ASSERT_TRUE(s.world->raycast(onQuad + 0.3f * up, -up, 1, 1u << 10, QueryTriggers::Ignore, hit));
+    EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-3f);
+    EXPECT_NEAR(hit.textureCoord.y, 0.25f, 1e-3f);
 }
 
 TEST(PhysicsQueries, MasksTriggerFlagAndIgnoredBodyFilterHits) {
