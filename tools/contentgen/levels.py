@@ -519,7 +519,7 @@ def free_race(course):
     race(course,
          checkpoints=[(1, -985, -985, {}), (2, -600, -590, {})],
          pickups=[("Nos", -950, 1.5), ("Time", -860, -1.5), ("Nos", -640, 0)],
-         lake_z=-723, start_z=None, wait_for_driver=True)
+         lake_z=-723, start_z=None, wait_for_driver=True, author_time=13.30)
 
 
 def gt_race(course):
@@ -556,7 +556,7 @@ def gt_course2(x):
     c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="FinishGT")
     race(c, checkpoints=[(1, -985, -985, {}), (2, -730, -724, {}), (3, -660, -652, {})],
          pickups=[("Time", -930, 0), ("Nos", -700, 0)], lake_z=None, start_z=-979,
-         extra=[speed_zone(c, -960, -880)])
+         extra=[speed_zone(c, -960, -880)], author_time=3.18)
     return c
 
 
@@ -578,7 +578,8 @@ def gt_course3(x):
     c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="FinishGT")
     race(c, checkpoints=[(1, -985, -985, {}), (2, -855, -845, {"no_nos": True}),
                          (3, -668, -660, {}), (4, -560, -552, {})],
-         pickups=[("Nos", -940, 0), ("Time", -820, 0), ("Nos", -600, 0)], lake_z=None, start_z=-979)
+         pickups=[("Nos", -940, 0), ("Time", -820, 0), ("Nos", -600, 0)], lake_z=None, start_z=-979,
+         author_time=8.74)
     return c
 
 
@@ -614,7 +615,7 @@ def gt_course4():
     race(c, checkpoints=[(1, -985, -985, {}), (2, -752, -742, {}), (3, -688, -680, {}), (4, -590, -582, {})],
          pickups=[("Time", -950, 0), ("Nos", -860, 1.5), ("Time", -720, -1.5), ("Nos", -600, 0),
                   ("Time", -520, 0)],
-         lake_z=GT_LAKE_Z, start_z=-979)
+         lake_z=GT_LAKE_Z, start_z=-979, author_time=2.58)
     return c
 
 
@@ -639,5 +640,5 @@ def gt_course5():
                          (5, -556, -548, {})],
          pickups=[("Nos", -950, 0), ("Time", -910, 1.5), ("Nos", -800, -1.5), ("Time", -700, 0),
                   ("Nos", -610, 1.5), ("Time", -540, 0)],
-         lake_z=GT_LAKE_Z, start_z=-979)
+         lake_z=GT_LAKE_Z, start_z=-979, author_time=1.18)
     return c
