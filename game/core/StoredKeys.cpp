@@ -31,6 +31,10 @@ const StoredKeys::Int StoredKeys::CurrentLevelGT{Constant::KEY_CURRENT_LEVEL_GT,
 const StoredKeys::Int StoredKeys::UnlockLevelGT{Constant::KEY_UNLOCK_LEVEL_GT, 0};
 const StoredKeys::Int StoredKeys::WinLevelGT{Constant::KEY_WIN_LEVEL_GT, 0};
 const StoredKeys::Int StoredKeys::StarGT{"StarGT", 0};
+StoredKeys::Float StoredKeys::BestTimeMega(int level) { return {numbered("BestTimeMega", level, ""), 0.0f}; }
+StoredKeys::Float StoredKeys::BestTimeGT(int level) { return {numbered("BestTimeGT", level, ""), 0.0f}; }
+StoredKeys::Int StoredKeys::MedalMega(int level) { return {numbered("MedalMega", level, ""), 0}; }
+StoredKeys::Int StoredKeys::MedalGT(int level) { return {numbered("MedalGT", level, ""), 0}; }
 
 // Garage, cars and customisation
 const StoredKeys::Int StoredKeys::carId{"car-id", 0};

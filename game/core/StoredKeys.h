@@ -38,6 +38,13 @@ public:
     static const Int UnlockLevelGT;
     static const Int WinLevelGT;
     static const Int StarGT;
+    /// "BestTimeMega" N / "BestTimeGT" N: best race time (s) of free / story level N (0-based,
+    /// as "CurrentLevelMegaramp" / "CurrentLevelGT"); 0 = not won yet.
+    static Float BestTimeMega(int level);
+    static Float BestTimeGT(int level);
+    /// "MedalMega" N / "MedalGT" N: best medal of the level, 0 none, 1 bronze, 2 silver, 3 gold.
+    static Int MedalMega(int level);
+    static Int MedalGT(int level);
 
     // ---- Garage, cars and customisation
     static const Int carId;  // "car-id": selected car 0..10

@@ -51,6 +51,8 @@ void TestGetInCar::start() {
     if (StoredKeys::WinLevelMega.read(prefs) == 1) {
         CurrentLevel = StoredKeys::UnlockLevelMegramp.readClamped(prefs, 0, last);
         StoredKeys::WinLevelMega.write(prefs, 0);
+        // The level being played is the one the next win stores as won.
+        StoredKeys::CurrentLevelMegaramp.write(prefs, CurrentLevel);
         prefs.save();
     } else {
         CurrentLevel = StoredKeys::CurrentLevelMegaramp.readClamped(prefs, 0, last);

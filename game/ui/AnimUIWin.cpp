@@ -1,6 +1,7 @@
 #include "game/ui/AnimUIWin.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Registry.h"
@@ -15,6 +16,9 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
+#include "game/missions/Medals.h"
+#include "game/missions/MissionSmash.h"
+#include "game/missions/RacingLine.h"
 #include "game/ui/ManageDialog.h"
 
 namespace {
@@ -125,20 +129,39 @@ void AnimUIWin::onEnd() {
     }
 }
 
+AnimUIWin::Record AnimUIWin::RecordTime(sl::Prefs& prefs, bool story, int level, float time, float author) {
+    Record r;
+    if (level < 0 || !(time > 0) || !std::isfinite(time)) return r;
+    StoredKeys::Float best = story ? StoredKeys::BestTimeGT(level) : StoredKeys::BestTimeMega(level);
+    StoredKeys::Int medal = story ? StoredKeys::MedalGT(level) : StoredKeys::MedalMega(level);
+    // A damaged value must not hide a real time: a best time that is not a time counts as none.
+    float before = best.readClamped(prefs, 0.0f, 1e6f);
+    r.bestTime = before > 0 && before <= time ? before : time;
+    if (r.bestTime != best.read(prefs)) best.write(prefs, r.bestTime);
+    const int had = medal.readClamped(prefs, Medals::kNone, Medals::kGoldMedal);
+    r.medal = std::max(had, Medals::MedalFor(time, author));
+    if (r.medal != medal.read(prefs)) medal.write(prefs, r.medal);
+    return r;
+}
+
 void AnimUIWin::SaveProgress() {
     sl::Prefs& prefs = engine().prefs();
     GameManager& manager = GameManager::Instance(scene());
     int unlocked = 0;
     bool firstWin = false;
-    if (Config::GAMEMODE == GameMode::StoryMode) {
-        int won = StoredKeys::CurrentLevelGT.read(prefs);
+    const bool story = Config::GAMEMODE == GameMode::StoryMode;
+    const int won = story ? StoredKeys::CurrentLevelGT.read(prefs) : StoredKeys::CurrentLevelMegaramp.read(prefs);
+    if (MissionSmash* race = Config::MySmash.get()) {
+        const RacingLine* line = race->gameObject().getComponent<RacingLine>();
+        RecordTime(prefs, story, won, race->currentTime, line ? line->authorTime : 0);
+    }
+    if (story) {
         StoredKeys::WinLevelGT.write(prefs, 1);
         const int before = StoredKeys::UnlockLevelGT.read(prefs);
         unlocked = UnlockAfterWin(won, before, manager.maxLevelGT);
         firstWin = unlocked > before;
         StoredKeys::UnlockLevelGT.write(prefs, unlocked);
     } else {
-        int won = StoredKeys::CurrentLevelMegaramp.read(prefs);
         StoredKeys::WinLevelMega.write(prefs, 1);
         const int before = StoredKeys::UnlockLevelMegramp.read(prefs);
         unlocked = UnlockAfterWin(won, before, manager.maxLevelRamp);

@@ -11,6 +11,7 @@
 
 namespace sl {
 class AudioSource;
+class Prefs;
 class CanvasGroup;
 class GameObject;
 class Transform;
@@ -39,6 +40,16 @@ public:
     /// unlock index before, with `levels` levels in the ladder: never lower than before, and
     /// within the ladder.
     static int UnlockAfterWin(int won, int stored, int levels);
+
+    /// What a win leaves stored for its level.
+    struct Record {
+        float bestTime = 0;
+        int medal = 0;
+    };
+    /// Keeps the level's best time ("BestTimeGT"/"BestTimeMega" N) and best medal
+    /// ("MedalGT"/"MedalMega" N) after a win in `time` seconds on a level of author time
+    /// `author`; never worse than what was stored.
+    static Record RecordTime(sl::Prefs& prefs, bool story, int level, float time, float author);
 
     void onEnable() override;
     /// Stores the won level's progress (story or free mode).

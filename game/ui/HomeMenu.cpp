@@ -13,10 +13,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/core/Config.h"
 #include "game/core/Constant.h"
 #include "game/core/GameManager.h"
 #include "game/core/StoredKeys.h"
+#include "game/missions/Medals.h"
 #include "game/ui/AdRequests.h"
 #include "game/ui/ItemLevels.h"
 
@@ -92,6 +94,7 @@ void HomeMenu::buildGrid(const sl::Ref<sl::Transform>& grid, int count, bool sto
             locks.emplace_back(lock ? &lock->gameObject() : nullptr);
             stars.emplace_back(star);
         }
+        ShowRecord(button, story, i);
         if (auto* b = button.getComponent<sl::Button>()) {
             sl::Ref<HomeMenu> self(this);
             b->onClick.addListener([self, story, i] {
@@ -106,6 +109,30 @@ void HomeMenu::buildGrid(const sl::Ref<sl::Transform>& grid, int count, bool sto
             anim->ItemLevel = items;
             break;
         }
+}
+
+void HomeMenu::ShowRecord(sl::GameObject& button, bool story, int level) {
+    sl::Prefs& prefs = engine().prefs();
+    StoredKeys::Float best = story ? StoredKeys::BestTimeGT(level) : StoredKeys::BestTimeMega(level);
+    StoredKeys::Int medal = story ? StoredKeys::MedalGT(level) : StoredKeys::MedalMega(level);
+    // An hour is far past any level's time: a stored value outside is damage, and the warning
+    // names its key.
+    const float time = best.readClamped(prefs, 0.0f, 3600.0f);
+    const int m = medal.readClamped(prefs, Medals::kNone, Medals::kGoldMedal);
+    if (sl::Text* text = childText(button, "Best")) text->setText(Medals::TimeText(time));
+    if (sl::Transform* icon = button.transform().find("Medal")) {
+        icon->gameObject().setActive(m != Medals::kNone);
+        if (auto* image = icon->gameObject().getComponent<sl::UiImage>()) image->setColor(MedalColor(m));
+    }
+}
+
+sl::Color HomeMenu::MedalColor(int medal) {
+    switch (medal) {
+    case Medals::kGoldMedal: return {0.96f, 0.77f, 0.09f};
+    case Medals::kSilverMedal: return {0.81f, 0.84f, 0.87f};
+    case Medals::kBronzeMedal: return {0.80f, 0.50f, 0.26f};
+    default: return {0, 0, 0, 0};
+    }
 }
 
 void HomeMenu::applyUnlock(std::vector<sl::Ref<sl::GameObject>>& locks, std::vector<sl::Ref<sl::Text>>& stars,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
@@ -49,6 +50,9 @@ public:
     /// The pending background load of a level scene (one for the whole game).
     static inline std::shared_ptr<sl::AsyncLoad> loadingLevel;
 
+    /// The tint of a medal's icon on a level button (transparent for none).
+    static sl::Color MedalColor(int medal);
+
     void awake() override;
     void update() override;
 
@@ -66,6 +70,8 @@ public:
     static bool LoadPending();
 
 private:
+    /// The level's best time and medal on its button (children "Best" and "Medal").
+    void ShowRecord(sl::GameObject& button, bool story, int level);
     void buildGrid(const sl::Ref<sl::Transform>& grid, int count, bool story);
     void applyUnlock(std::vector<sl::Ref<sl::GameObject>>& locks, std::vector<sl::Ref<sl::Text>>& stars,
                      int unlock, int count, int storedStars);

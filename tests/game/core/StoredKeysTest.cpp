@@ -102,6 +102,10 @@ TEST_F(StoredKeysTest, NumberedKeysAreThePrefixThePlainNumberAndTheSuffix) {
         {StoredKeys::iapPlate(4).name(), "iap-plate4"},
         {StoredKeys::iapTire(5).name(), "iap-tire5"},
         {StoredKeys::iapMusiccar(1).name(), "iap-musiccar1"},
+        {StoredKeys::BestTimeGT(0).name(), "BestTimeGT0"},
+        {StoredKeys::BestTimeMega(12).name(), "BestTimeMega12"},
+        {StoredKeys::MedalGT(9).name(), "MedalGT9"},
+        {StoredKeys::MedalMega(3).name(), "MedalMega3"},
     };
     for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
 

@@ -96,6 +96,10 @@ TEST_F(PickUpTest, TheLevelComesFromTheMenuOrTheLastWin) {
         for (int i = 0; i < c.levels; ++i) EXPECT_EQ(p.LevelMega[size_t(i)]->activeSelf(), i == c.expected);
         if (c.winCleared) {
             EXPECT_EQ(StoredKeys::WinLevelMega.read(prefs()), 0);
+            // The next win must store this level as won, not the one chosen in the menu before.
+            EXPECT_EQ(StoredKeys::CurrentLevelMegaramp.read(prefs()), c.expected);
+        } else {
+            EXPECT_EQ(StoredKeys::CurrentLevelMegaramp.read(prefs()), c.current) << "a plain start changes no choice";
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/content/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
@@ -29,7 +30,7 @@ class MenuTest : public GameTest {
 protected:
     /// The menu canvas of the game's content, with a game manager holding the level counts,
     /// after `prefs` were stored by an earlier run.
-    void openMenu(const std::vector<std::pair<std::string, int>>& stored = {}) {
+    void openMenu(const std::vector<std::pair<std::string, sl::Prefs::Value>>& stored = {}) {
         engine.reset();
         sl::EngineOptions o;
         o.contentRoot = STUNTLINE_SOURCE_DIR "/content";
@@ -39,7 +40,7 @@ protected:
         engine->setPrefs(sl::Prefs::open(engine->device().dataPath("prefs.db")));
         ui = &engine->addSystem(std::make_unique<sl::UiSystem>(*engine));
         engine->addSystem(std::make_unique<sl::TweenSystem>(*engine));
-        for (auto& [key, value] : stored) prefs().set(key, sl::Prefs::Value(value));
+        for (auto& [key, value] : stored) prefs().set(key, value);
         auto& gm = scene().createObject("GameManager").addComponent<GameManager>();
         gm.maxLevelGT = kStory;
         gm.maxLevelRamp = kRamp;
@@ -119,6 +120,41 @@ TEST_F(MenuTest, GridsAreSizedFromTheLevelCountsWithLocksAndStarsByUnlockValue) 
         // The ramp ladder is untouched by the story value.
         EXPECT_TRUE(at(level(false, 1) + "/Lock")->activeSelf());
     }
+}
+
+TEST_F(MenuTest, EachLevelButtonShowsItsBestTimeAndMedal) {
+    sl::Log::clearLines();
+    openMenu({{"UnlockLevelGT", 3},
+              {"BestTimeGT0", 13.0f}, {"MedalGT0", 3},
+              {"BestTimeGT1", 15.5f}, {"MedalGT1", 1},
+              {"BestTimeGT2", -4.0f}, {"MedalGT2", 12},  // damage: clamped, named in the log
+              {"BestTimeMega1", 41.25f}, {"MedalMega1", 2}});
+    struct Case {
+        bool story;
+        int level;
+        const char* best;
+        int medal;  // 0: no icon
+    };
+    const Case cases[] = {{true, 0, "13.00 s", 3}, {true, 1, "15.50 s", 1}, {true, 2, "", 3},
+                          {true, 3, "", 0},         {false, 0, "", 0},        {false, 1, "41.25 s", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(level(c.story, c.level));
+        EXPECT_EQ(text(level(c.story, c.level) + "/Best"), c.best);
+        sl::GameObject* medal = at(level(c.story, c.level) + "/Medal");
+        ASSERT_TRUE(medal);
+        EXPECT_EQ(medal->activeSelf(), c.medal != 0);
+        if (c.medal) {
+            EXPECT_EQ(medal->getComponent<sl::UiImage>()->getColor(), HomeMenu::MedalColor(c.medal));
+        }
+    }
+    EXPECT_NE(HomeMenu::MedalColor(3), HomeMenu::MedalColor(2));
+    EXPECT_NE(HomeMenu::MedalColor(2), HomeMenu::MedalColor(1));
+    bool namedTime = false, namedMedal = false;
+    for (const auto& line : sl::Log::lines()) {
+        namedTime |= line.find("'BestTimeGT2'") != std::string::npos;
+        namedMedal |= line.find("'MedalGT2'") != std::string::npos;
+    }
+    EXPECT_TRUE(namedTime && namedMedal);
 }
 
 TEST_F(MenuTest, LockedLevelAnswersLevelLockAndStoresNothing) {
