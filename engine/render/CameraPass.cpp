@@ -223,12 +223,14 @@ void CameraPass::collect(const Camera& cam, const View& view, const Frustum& fru
         Bounds wb = r->worldBounds();
         if (!layerVisible(cam, view.position, view.forward, wb, r->gameObject().layer())) continue;
         if (!frustum.intersectsBox(wb)) continue;
-        bool batched = (env.staticBatching && StaticBatcher::batchable(*r)) || r->group;
+        const bool inStatic = env.staticBatching && StaticBatcher::batchable(*r);
+        const bool inGroup = r->group != nullptr;
         if (!lists.terrains.empty() && terrainDetailHidden(lists, r->transform(), view.position)) continue;
         const Mat4& model = r->transform().localToWorldMatrix();
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
             const Material* m = r->materialFor(s);
-            if (batched && m && !m->transparent()) continue;  // drawn by its batch
+            // Drawn by its batch.
+            if (m && ((inStatic && !m->transparent()) || (inGroup && RenderGroup::merges(*m)))) continue;
             add(r->mesh.get(), r->mesh->subMesh(s), m, model, wb);
         }
     }
@@ -236,10 +238,13 @@ void CameraPass::collect(const Camera& cam, const View& view, const Frustum& fru
         if (!g->isActiveAndEnabled()) continue;
         const Mat4& model = g->transform().localToWorldMatrix();
         for (const RenderGroup::Batch& b : g->batches()) {
-            Bounds wb = b.mesh->bounds().transformed(model);
+            Bounds wb = b.bounds.transformed(model);
             if (!layerVisible(cam, view.position, view.forward, wb, b.layer)) continue;
             if (!frustum.intersectsBox(wb)) continue;
             add(b.mesh.get(), b.mesh->subMesh(0), b.material.get(), model, wb);
+            std::vector<DrawItem>& list = isBlended(*b.material) ? transparent_ : opaque_;
+            list.back().bones = g->palette(b);
+            list.back().boneCount = g->paletteUsed(b);
         }
     }
     if (env.staticBatching && env.batches)
@@ -417,10 +422,17 @@ void CameraPass::renderShadows(const Camera& cam, View& view, const RenderLists&
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    auto draw = [&](const Mesh& mesh, const Mat4& model) {
+    ShaderProgram* current = &prog;
+    auto draw = [&](const Mesh& mesh, const Mat4& model, const Mat4* bones = nullptr, int boneCount = 0) {
         unsigned vao = mesh.glVertexArray();
-        if (!vao) return;
-        prog.set("u_lightMVP", shadow_.viewProj() * model);
+        ShaderProgram* p = bones ? gpu_.skinnedShadow() : &prog;
+        if (!vao || !p) return;
+        if (p != current) {
+            p->use();
+            current = p;
+        }
+        p->set("u_lightMVP", shadow_.viewProj() * model);
+        if (bones) p->set("u_bones", bones, boneCount);
         glBindVertexArray(vao);
         glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++gpu_.drawCalls;
@@ -444,8 +456,8 @@ void CameraPass::renderShadows(const Camera& cam, View& view, const RenderLists&
         if (!g->isActiveAndEnabled()) continue;
         const Mat4& model = g->transform().localToWorldMatrix();
         for (const RenderGroup::Batch& b : g->batches())
-            if (b.castShadows && lightFrustum.intersectsBox(b.mesh->bounds().transformed(model)))
-                draw(*b.mesh, model);
+            if (b.castShadows && lightFrustum.intersectsBox(b.bounds.transformed(model)))
+                draw(*b.mesh, model, g->palette(b), g->paletteUsed(b));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     (void)view;
@@ -480,7 +492,7 @@ void CameraPass::drawList(std::vector<DrawItem>& items, const View& view, const 
 
 void CameraPass::drawItem(const DrawItem& item, const View& view, const FrameEnv& env) {
     const Material& mat = *item.material;
-    SurfaceVariant v{mat.shader, view.shadows, view.softShadows, view.vertexLit};
+    SurfaceVariant v{mat.shader, view.shadows, view.softShadows, view.vertexLit, item.bones != nullptr};
     ShaderProgram* prog = gpu_.surface(v);
     unsigned vao = item.mesh->glVertexArray();
     if (!prog || !vao) return;
@@ -490,6 +502,7 @@ void CameraPass::drawItem(const DrawItem& item, const View& view, const FrameEnv
         configured_.push_back(prog);
     }
     prog->set("u_model", item.model);
+    if (item.bones) prog->set("u_bones", item.bones, item.boneCount);
     prog->set("u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
     prog->set("u_color", rgba(mat.color));
     Vec2 s = mat.mainTextureScale(), o = mat.mainTextureOffset();

@@ -52,6 +52,8 @@ private:
         Mat4 model;
         float distance;
         int order;
+        const Mat4* bones = nullptr;  // a render group's palette: a skinned draw
+        int boneCount = 0;
     };
     struct View {
         Mat4 viewProj;

@@ -7,9 +7,17 @@
 #include "engine/core/Log.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/OverlayContext.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/ShaderSources.h"
 
 namespace sl {
+namespace {
+
+std::string skinDefines() {
+    return "#define SKINNED\n#define BONES " + std::to_string(RenderGroup::kPaletteSize) + "\n";
+}
+
+}  // namespace
 
 GpuResources::~GpuResources() {
     if (!GlContext::alive()) return;
@@ -57,6 +65,17 @@ bool GpuResources::init(std::string& error) {
     return true;
 }
 
+ShaderProgram* GpuResources::skinnedShadow() {
+    if (skinnedShadow_) return skinnedShadow_->id() ? skinnedShadow_.get() : nullptr;
+    skinnedShadow_ = std::make_unique<ShaderProgram>();
+    std::string error;
+    if (!skinnedShadow_->build(shaders::kShadowVertex, shaders::kShadowFragment, skinDefines(), error, cache_)) {
+        Log::error("skinned shadow shader: " + error);
+        return nullptr;
+    }
+    return skinnedShadow_.get();
+}
+
 ShaderProgram* GpuResources::surface(const SurfaceVariant& v) {
     auto& slot = surfaces_[v.key()];
     if (slot) return slot->id() ? slot.get() : nullptr;
@@ -78,6 +97,7 @@ ShaderProgram* GpuResources::surface(const SurfaceVariant& v) {
         v.kind == ShaderKind::Additive)
         defines += "#define ALPHA_CLIP\n";
     if (v.kind == ShaderKind::Additive) defines += "#define ADDITIVE\n";
+    if (v.skinned) defines += skinDefines();
     std::string error;
     if (!slot->build(shaders::kSurfaceVertex, shaders::kSurfaceFragment, defines, error, cache_)) {
         Log::error(std::string("shader variant ") + Material::shaderName(v.kind) + ": " + error);

@@ -16,7 +16,8 @@ struct SurfaceVariant {
     bool shadows = false;
     bool softShadows = false;
     bool vertexLit = false;  // the cheap path: lighting per vertex
-    auto key() const { return std::tuple(int(kind), shadows, softShadows, vertexLit); }
+    bool skinned = false;    // a render group's batch with moving members (matrix palette)
+    auto key() const { return std::tuple(int(kind), shadows, softShadows, vertexLit, skinned); }
 };
 
 class GpuResources {
@@ -32,6 +33,8 @@ public:
     /// The surface program for a variant (compiled on first use; null if it fails).
     ShaderProgram* surface(const SurfaceVariant& v);
     ShaderProgram& shadow() { return shadow_; }
+    /// The shadow program of skinned batches (compiled on first use; null if it fails).
+    ShaderProgram* skinnedShadow();
     ShaderProgram& sky() { return sky_; }
     ShaderProgram& overlay() { return overlay_; }
     ShaderProgram& probe() { return probe_; }
@@ -45,8 +48,9 @@ public:
 
 private:
     ProgramCache* cache_;
-    std::map<std::tuple<int, bool, bool, bool>, std::unique_ptr<ShaderProgram>> surfaces_;
+    std::map<std::tuple<int, bool, bool, bool, bool>, std::unique_ptr<ShaderProgram>> surfaces_;
     ShaderProgram shadow_, sky_, overlay_, probe_;
+    std::unique_ptr<ShaderProgram> skinnedShadow_;
     unsigned white_ = 0, emptyVao_ = 0;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
 };

@@ -60,16 +60,24 @@ void Mesh::recalculateBounds() {
     for (const auto& p : positions) bounds_.encapsulate(p);
 }
 
-void Mesh::appendSubMesh(const Mesh& other, int subMesh, const Mat4& m) {
+void Mesh::appendSubMesh(const Mesh& other, int subMesh, const Mat4& m, int bone) {
     const SubMesh sm = other.subMesh(subMesh);
-    Mesh part;
-    part.positions = other.positions;
-    part.normals = other.normals;
-    part.uvs = other.uvs;
-    part.colors = other.colors;
-    part.indices.assign(other.indices.begin() + sm.indexStart,
-                        other.indices.begin() + sm.indexStart + sm.indexCount);
-    append(part, m);
+    const size_t base = positions.size();
+    if (sm.indexStart == 0 && sm.indexCount == other.indices.size()) {
+        append(other, m);
+    } else {
+        Mesh part;
+        part.positions = other.positions;
+        part.normals = other.normals;
+        part.uvs = other.uvs;
+        part.colors = other.colors;
+        part.indices.assign(other.indices.begin() + sm.indexStart,
+                            other.indices.begin() + sm.indexStart + sm.indexCount);
+        append(part, m);
+    }
+    if (bone < 0 && bones.empty()) return;
+    bones.resize(base, 0);
+    bones.resize(positions.size(), uint8_t(std::clamp(bone, 0, 255)));
 }
 
 void Mesh::append(const Mesh& other, const Mat4& m, const Vec4& tint) {
@@ -103,6 +111,7 @@ void Mesh::markChanged() {
     if (normals.size() != positions.size()) recalculateNormals();
     uvs.resize(positions.size(), Vec2(0));
     colors.resize(positions.size(), Vec4(1));
+    if (!bones.empty()) bones.resize(positions.size(), 0);
     recalculateBounds();
     ++version_;
 }
@@ -116,6 +125,7 @@ bool Mesh::valid(std::string* why) const {
     if (!normals.empty() && normals.size() != n) return fail("normals size differs from positions");
     if (!uvs.empty() && uvs.size() != n) return fail("uvs size differs from positions");
     if (!colors.empty() && colors.size() != n) return fail("colors size differs from positions");
+    if (!bones.empty() && bones.size() != n) return fail("bones size differs from positions");
     if (indices.size() % 3 != 0) return fail("index count is not a multiple of 3");
     for (uint32_t i : indices)
         if (i >= n) return fail("index out of range");
@@ -133,6 +143,7 @@ struct GpuVertex {
     float normal[3];
     float uv[2];
     uint8_t color[4];
+    uint8_t bone[4];  // palette slot in [0]; the rest pads to four bytes
 };
 }  // namespace
 
@@ -168,6 +179,8 @@ unsigned Mesh::glVertexArray() const {
         v.uv[0] = uv.x;
         v.uv[1] = uv.y;
         for (int k = 0; k < 4; ++k) v.color[k] = uint8_t(c[k] * 255.0f + 0.5f);
+        v.bone[0] = i < bones.size() ? bones[i] : 0;
+        v.bone[1] = v.bone[2] = v.bone[3] = 0;
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -185,6 +198,9 @@ unsigned Mesh::glVertexArray() const {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GpuVertex, uv));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(GpuVertex, color));
+    // The slot as a float (0..255): ES 3.0 and GL 3.3 read it alike, no integer attributes.
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, (void*)offsetof(GpuVertex, bone));
     glBindVertexArray(0);
     uploadedVersion_ = version_;
     return vao_;

@@ -39,6 +39,8 @@ public:
     std::vector<Vec2> uvs;      // empty: all (0, 0)
     std::vector<Vec4> colors;   // empty: all white
     std::vector<uint32_t> indices;
+    /// Per-vertex slot in a render group's matrix palette (empty: not skinned, all 0).
+    std::vector<uint8_t> bones;
     /// Index ranges per material slot; empty means one slot over all indices.
     std::vector<SubMesh> subMeshes;
 
@@ -53,8 +55,9 @@ public:
     const Bounds& bounds() const { return bounds_; }
     /// Appends another mesh moved by `m` (used by the primitive builders and batching).
     void append(const Mesh& other, const Mat4& m = Mat4(1.0f), const Vec4& tint = Vec4(1));
-    /// Appends only the triangles of one of the other mesh's sub-meshes, moved by `m`.
-    void appendSubMesh(const Mesh& other, int subMesh, const Mat4& m);
+    /// Appends only the triangles of one of the other mesh's sub-meshes, moved by `m`; with
+    /// `bone` >= 0 its vertices take that palette slot.
+    void appendSubMesh(const Mesh& other, int subMesh, const Mat4& m, int bone = -1);
     /// Sets every vertex colour.
     void setColor(const Vec4& color);
     /// Fills missing attributes, fixes the bounds and schedules a GPU upload.

@@ -32,6 +32,7 @@
 #include "engine/scene/DumpHooks.h"
 #include "engine/scene/EngineContext.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace sl {
@@ -320,7 +321,9 @@ void Renderer::ensureFrameTarget() {
 
 void Renderer::renderCameras() {
     if (staticBatching_) batcher_->update(lists_.meshRenderers, lists_.terrains);
-    for (RenderGroup* g : lists_.groups) g->refresh();
+    // Renderers come under a group by re-parenting or by being enabled.
+    const uint64_t groupEpoch = (Transform::hierarchyEpoch() << 32) ^ listsEpoch_;
+    for (RenderGroup* g : std::vector<RenderGroup*>(lists_.groups)) g->refresh(groupEpoch);
     FrameEnv env;
     env.look = currentLook();
     for (const Light* l : lists_.lights)

@@ -140,11 +140,13 @@ public:
             if (e == c) return;
         list.push_back(c);
         staticDirty_ = true;
+        ++listsEpoch_;
     }
     template <class T>
     void detach(std::vector<T*>& list, T* c) {
         std::erase(list, c);
         staticDirty_ = true;
+        ++listsEpoch_;
     }
     EngineContext& engine() const { return *engine_; }
 
@@ -173,6 +175,7 @@ private:
     int quality_ = 1;
     bool staticBatching_ = true;
     bool staticDirty_ = true;
+    uint64_t listsEpoch_ = 1;  // bumped when a component joins or leaves a list
     RenderStats stats_;
     // The frame is drawn into this target, then copied to the window: the last frame stays
     // readable for screenshots whatever the swap did to the back buffer.

@@ -75,6 +75,7 @@ bool ShaderProgram::build(const std::string& vertex, const std::string& fragment
     glBindAttribLocation(p, 1, "a_normal");
     glBindAttribLocation(p, 2, "a_uv");
     glBindAttribLocation(p, 3, "a_color");
+    glBindAttribLocation(p, 4, "a_bone");
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -116,6 +117,9 @@ void ShaderProgram::set(const char* n, const Vec3& v) { glUniform3fv(location(n)
 void ShaderProgram::set(const char* n, const Vec4& v) { glUniform4fv(location(n), 1, glm::value_ptr(v)); }
 void ShaderProgram::set(const char* n, const Mat4& v) {
     glUniformMatrix4fv(location(n), 1, GL_FALSE, glm::value_ptr(v));
+}
+void ShaderProgram::set(const char* n, const Mat4* v, int count) {
+    glUniformMatrix4fv(location(n), count, GL_FALSE, glm::value_ptr(*v));
 }
 void ShaderProgram::set(const char* n, const glm::mat3& v) {
     glUniformMatrix3fv(location(n), 1, GL_FALSE, glm::value_ptr(v));

@@ -39,6 +39,8 @@ public:
     void set(const char* name, const Vec4& v);
     void set(const char* name, const Mat4& v);
     void set(const char* name, const glm::mat3& v);
+    /// An array of `count` matrices from `v[0]` on.
+    void set(const char* name, const Mat4* v, int count);
 
 private:
     void adopt(unsigned program);

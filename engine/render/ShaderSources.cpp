@@ -7,6 +7,12 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+#ifdef SKINNED
+// A render group's moving members: each vertex follows one matrix of the palette, its
+// member's motion since it joined (rigid, so it turns normals as well).
+layout(location = 4) in float a_bone;
+uniform mat4 u_bones[BONES];
+#endif
 
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
@@ -27,9 +33,15 @@ out vec4 v_shadowPos;
 out vec3 v_vertexLight;
 
 void main() {
+#ifdef SKINNED
+    mat4 bone = u_bones[int(a_bone + 0.5)];
+    vec4 world = u_model * (bone * vec4(a_position, 1.0));
+    v_normal = normalize(u_normalMatrix * (mat3(bone) * a_normal));
+#else
     vec4 world = u_model * vec4(a_position, 1.0);
-    v_worldPos = world.xyz;
     v_normal = normalize(u_normalMatrix * a_normal);
+#endif
+    v_worldPos = world.xyz;
     v_rawUv = a_uv;
     v_uv = a_uv * u_mainST.xy + u_mainST.zw;
     v_color = a_color;
@@ -146,7 +158,13 @@ void main() {
 const char* const kShadowVertex = R"GLSL(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_lightMVP;
+#ifdef SKINNED
+layout(location = 4) in float a_bone;
+uniform mat4 u_bones[BONES];
+void main() { gl_Position = u_lightMVP * (u_bones[int(a_bone + 0.5)] * vec4(a_position, 1.0)); }
+#else
 void main() { gl_Position = u_lightMVP * vec4(a_position, 1.0); }
+#endif
 )GLSL";
 
 const char* const kShadowFragment = R"GLSL(

@@ -142,6 +142,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
                            ps.z != 0 ? s.z / ps.z : s.z);
     }
     markDirty();
+    ++hierarchyEpoch_;
     owner_->parentChanged();
 }
 

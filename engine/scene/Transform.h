@@ -86,6 +86,8 @@ public:
 
     /// Bumped on every change of this transform or an ancestor (render interpolation, caches).
     uint64_t version() const { return version_; }
+    /// Bumped whenever any transform changes parent (caches of who is under whom).
+    static uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
 
 private:
     friend class GameObject;
@@ -102,6 +104,7 @@ private:
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     uint64_t version_ = 1;
+    static inline uint64_t hierarchyEpoch_ = 1;
 };
 
 }  // namespace sl
