@@ -14,7 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/core/StoredKeys.h"
-#include "game/garage/CarPaintFile.h"
+#include "game/garage/CarLook.h"
 #include "game/garage/FirstLaunch.h"
 
 bool CarEntry::IsAvailable(const Unlock& u) {
@@ -61,9 +61,15 @@ void CarEntry::ChangeModelTire(int tire) {
 }
 
 void CarEntry::SetMainTexture() {
-    if (!BodyTexture) return;
-    if (auto paint = CarPaintFile::Load(engine(), ID)) BodyTexture->setMainTexture(paint);
+    if (BodyTexture) CarLook::ApplyBody(engine(), ID, *BodyTexture);
 }
+
+void CarEntry::RestoreLook() {
+    SetMainTexture();
+    CarLook::ShowPlate(engine(), CarLook::StoredPlate(engine().prefs()));
+}
+
+int CarEntry::ShownPlate() const { return CarLook::ShownPlate(engine()); }
 
 bool CarEntry::isCarAvailable() {
     sl::Prefs& prefs = engine().prefs();
@@ -89,5 +95,6 @@ SL_REGISTER_COMPONENT(CarEntry) {
         .field("wheels", &CarEntry::wheels)
         .field("currentTire", &CarEntry::currentTire)
         .state("ID", &CarEntry::ID)
-        .state("currentTire", &CarEntry::currentTire);
+        .state("currentTire", &CarEntry::currentTire)
+        .state("plate", &CarEntry::ShownPlate);
 }

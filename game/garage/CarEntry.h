@@ -45,8 +45,13 @@ public:
     void SetNewTire(int tire, bool changeModel);
     /// Mounts a model without storing it (previews). Right-hand mounts get a mirrored model.
     void ChangeModelTire(int tire);
-    /// Puts the saved paint file, when there is a usable one, on BodyTexture.
+    /// Dresses BodyTexture: the saved paint file when there is a usable one, otherwise the
+    /// stored body texture ("car" N "-texture"); and the stored effect ("car" N "-render").
     void SetMainTexture();
+    /// SetMainTexture, and the stored plate on every car's plates.
+    void RestoreLook();
+    /// The plate this car shows (all cars show the same one); -1 when none is drawn.
+    int ShownPlate() const;
     /// The availability rule on the stored progress and the engine's wall clock.
     bool isCarAvailable();
 };

@@ -8,7 +8,7 @@
 void CarInfoSmash::awake() {
     Config::carInfoSmash = this;
     RestoreTire();
-    SetMainTexture();
+    RestoreLook();
 }
 
 bool CarInfoSmash::MarkerShown() const { return goIsAvalable && goIsAvalable->activeSelf(); }

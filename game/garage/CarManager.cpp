@@ -7,7 +7,7 @@
 void CarManager::awake() {
     Config::carManager = this;
     RestoreTire();
-    SetMainTexture();
+    RestoreLook();
 }
 
 SL_REGISTER_COMPONENT(CarManager) {

@@ -23,6 +23,7 @@
 #include "game/core/SceneMusic.h"
 #include "game/core/StoredKeys.h"
 #include "game/garage/CarInfoSmash.h"
+#include "game/garage/CarLook.h"
 #include "game/garage/FirstLaunch.h"
 #include "game/ui/DailyBonus.h"
 
@@ -182,7 +183,8 @@ void FreeModeManager::OnClickPlay() { PlayMusicBackground(false); }
 void FreeModeManager::OnClickLeaderboard() { PlayClick(); }
 void FreeModeManager::OnClickAchivement() { PlayClick(); }
 void FreeModeManager::OnClickResetPlayerPref() { StoredKeys::DeleteAll(engine().prefs()); }
-void FreeModeManager::ChangePlate(int) {}
+// The plate shop's choice shows on every car's plates (one plate material for all cars).
+void FreeModeManager::ChangePlate(int plate) { CarLook::ShowPlate(engine(), plate); }
 void FreeModeManager::InterractWithCar(CarInfoSmash*) {}
 void FreeModeManager::CustomMenuDisableBT(bool) {}
 void FreeModeManager::OnClickPaint() {}

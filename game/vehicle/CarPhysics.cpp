@@ -23,6 +23,7 @@
 #include "game/core/Config.h"
 #include "game/core/StoredKeys.h"
 #include "game/garage/CarEntry.h"
+#include "game/garage/CarLook.h"
 #include "game/core/Utils.h"
 #include "game/vehicle/DestructableCarPart.h"
 
@@ -144,11 +145,14 @@ void CarPhysics::awake() {
 void CarPhysics::start() {
     sl::VehicleController* v = vehicle();
     if (!v) return;
-    // A car of the catalogue standing in the scene mounts its own stored tire.
+    // A car of the catalogue standing in the scene mounts its own stored tire and look.
     if (gameObject().getComponent<CarEntry>()) return;
     sl::Prefs& prefs = engine().prefs();
     int car = StoredKeys::carId.readClamped(prefs, 0, kLastCar);
     v->replaceWheels(StoredKeys::carTire(car).readClamped(prefs, 0, kLastWheelSet));
+    // The race car wears its paint, body texture, effect and the chosen plate.
+    CarLook::ApplyBody(engine(), car);
+    CarLook::ShowPlate(engine(), CarLook::StoredPlate(prefs));
 }
 
 // ---- Every frame -----------------------------------------------------------------------------

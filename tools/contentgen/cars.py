@@ -22,6 +22,7 @@ unlit materials."""
 import math
 
 import bodymesh
+import carlook
 
 from common import (LIT, UNLIT, box, box_collider, cylinder, instance, num, obj, ref, ramp,
                     renderer)
@@ -32,6 +33,7 @@ HEADLIGHT = "#fff3c4"
 TAILLIGHT = "#e3262b"
 TRIM = "#2a2c31"
 CHROME = "#c9ced6"
+PLATE_SIZE = (0.44, 0.11, 0.012)
 
 DRIVE = {"Front": 0, "Rear": 1, "All": 2}
 
@@ -213,7 +215,16 @@ class Car:
                                  TAILLIGHT, material=UNLIT, shadows=False))
         out.append(self.part("Grille", (0, hl_y - 0.06, L / 2 + 0.012), (W * 0.36, 0.14, 0.025),
                              "#141518"))
+        # Licence plates on the bumpers; a spare wheel on the tail pushes the rear one aside.
+        rear_x = W * 0.3 if "spare" in self.p["extras"] else 0
+        out.append(self.plate("PlateFront", (0, ride + 0.13, L / 2 + 0.126)))
+        out.append(self.plate("PlateBack", (rear_x, ride + 0.13, -L / 2 - 0.126), back=True))
         return out
+
+    def plate(self, name, pos, back=False):
+        """A licence plate on the shared plate material (the chosen plate is its texture)."""
+        return obj(name, pos=pos, euler=(0, 180, 0) if back else None,
+                   components=[renderer(box(PLATE_SIZE), carlook.PLATE_MATERIAL)])
 
     def spoiler_parts(self):
         kind = self.p["spoiler"]
@@ -388,6 +399,8 @@ class Car:
         parts.append(self.part("BumperRear", (0, ride + 0.1, -L / 2 + 0.55), (0.4, 0.16, 0.1), TRIM))
         parts.append(self.part("Taillight", (0, ride + 0.2, -L / 2 + 0.5), (0.18, 0.08, 0.03), TAILLIGHT,
                                material=UNLIT, shadows=False))
+        # No room at the nose under the wing: the racer shows its plate at the back only.
+        parts.append(self.plate("PlateBack", (0, ride + 0.1, -L / 2 + 0.5 - 0.06), back=True))
         return obj("Body", layer=8, children=parts)
 
     def racer_spoiler(self):

@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True  # set before the local imports: no caches in the
 import argparse
 
 import bodymesh
+import carlook
 import cars
 import characters
 import levels
@@ -48,6 +49,7 @@ def files():
     for path, prefab in {**car_prefabs, **tires.all_tires()}.items():
         out["resources/%s.json" % path] = prefab
     out.update(bodymesh.files(built))
+    out.update(carlook.files())
     out.update(characters.files())
     for path, material in cars.materials().items():
         out[path + ".json"] = material

@@ -3,16 +3,31 @@
 #include <memory>
 #include <string>
 
+#include <algorithm>
+#include <climits>
+#include <fstream>
+
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Image.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/core/SceneMusic.h"
+#include "game/core/StoredKeys.h"
+#include "game/garage/CarEntry.h"
+#include "game/garage/CarLook.h"
+#include "game/garage/CarPaintFile.h"
 #include "tests/game/GameTest.h"
 
 namespace {
@@ -140,6 +155,114 @@ TEST_F(CarLookTest, PaintRunsOnFromTheBodySideOverTheDoors) {
         scene().destroyImmediate(car);
     }
     EXPECT_GT(doors, 0);
+}
+
+struct ClampCase {
+    const char* key;
+    int stored;  // INT32_MIN: not stored
+    int used;
+    bool warns;
+};
+
+// The stored look choices as the game reads them: what a car shows for each stored value.
+int used(const std::string& key, const sl::Prefs& prefs) {
+    if (key == "car3-texture") return CarLook::StoredTexture(prefs, 3);
+    if (key == "car3-render") return CarLook::StoredRender(prefs, 3);
+    if (key == "plate") return CarLook::StoredPlate(prefs);
+    if (key == "car3-tire") return StoredKeys::carTire(3).readClamped(prefs, 0, CarEntry::kLastTire);
+    return StoredKeys::musiccar.readClamped(prefs, 0, SceneMusic::kLastMusic);
+}
+
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.key << " = " << c.stored; }
+
+class LookClamps : public GameTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(LookClamps, OutOfRangeChoicesAreClampedAndReportedByKey) {
+    const ClampCase& c = GetParam();
+    launch();
+    if (c.stored != INT32_MIN) prefs().set(c.key, sl::Prefs::Value(c.stored));
+    sl::Log::clearLines();
+    EXPECT_EQ(used(c.key, prefs()), c.used);
+    bool warned = false;
+    for (const std::string& line : sl::Log::lines())
+        warned = warned || line.find(std::string("'") + c.key + "'") != std::string::npos;
+    EXPECT_EQ(warned, c.warns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookClamps,
+    ::testing::Values(ClampCase{"car3-texture", INT32_MIN, 0, false}, ClampCase{"car3-texture", 5, 5, false},
+                      ClampCase{"car3-texture", 6, 5, true}, ClampCase{"car3-texture", -1, 0, true},
+                      ClampCase{"car3-render", 1, 1, false}, ClampCase{"car3-render", 2, 1, true},
+                      ClampCase{"car3-render", -7, 0, true}, ClampCase{"plate", 7, 7, false},
+                      ClampCase{"plate", 8, 7, true}, ClampCase{"plate", -1, 0, true},
+                      ClampCase{"car3-tire", 7, 5, true}, ClampCase{"car3-tire", 0, 0, false},
+                      ClampCase{"musiccar", 6, 5, true}, ClampCase{"musiccar", -2, 0, true},
+                      ClampCase{"musiccar", 1, 1, false}));
+
+struct LookCase {
+    const char* what;
+    int texture, render;  // stored; INT32_MIN: not stored
+    bool paintFile;
+    const char* mainTexture;  // expected; "paint": the decoded paint file
+    bool layer;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.what; }
+
+class BodyLook : public CarLookTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(BodyLook, PaintFileElseStoredTextureThenEffect) {
+    const LookCase& c = GetParam();
+    if (c.texture != INT32_MIN) StoredKeys::carTexture(3).write(prefs(), c.texture);
+    if (c.render != INT32_MIN) StoredKeys::carRender(3).write(prefs(), c.render);
+    if (c.paintFile) {
+        std::string bytes = sl::Image(8, 8, 3).encodeJpeg(75);
+        std::ofstream(CarPaintFile::Path(*engine, 3), std::ios::binary) << bytes;
+    }
+    std::string error;
+    auto body = engine->resources().loadAsset<sl::Material>("materials/car/SmashCar3Body", error);
+    ASSERT_TRUE(body) << error;
+    // A look left over from an earlier scene: pearl over texture 4.
+    body->setMainTexture(engine->resources().loadAsset<sl::Texture>("textures/car/Body4", error));
+    body->setTexture(CarLook::kEffectSlot, engine->resources().loadAsset<sl::Texture>("textures/car/Pearl", error));
+
+    CarLook::ApplyBody(*engine, 3);
+    ASSERT_TRUE(body->mainTexture());
+    if (std::string(c.mainTexture) == "paint") {
+        EXPECT_EQ(body->mainTexture()->width(), 8) << c.what;
+    } else {
+        EXPECT_EQ(body->mainTexture(), engine->resources().loadAsset<sl::Texture>(c.mainTexture, error)) << c.what;
+    }
+    EXPECT_EQ(body->texture(CarLook::kEffectSlot) != nullptr, c.layer) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BodyLook,
+    ::testing::Values(LookCase{"nothing stored: the car's own paint, no layer", INT32_MIN, INT32_MIN, false,
+                               "textures/car/SmashCar3Paint", false},
+                      LookCase{"texture 2 with the pearl", 2, 1, false, "textures/car/Body2", true},
+                      LookCase{"texture 9 is texture 5", 9, 0, false, "textures/car/Body5", false},
+                      LookCase{"render 4 is the pearl", 0, 4, false, "textures/car/SmashCar3Paint", true},
+                      LookCase{"the paint file wins over texture 3", 3, 1, true, "paint", true}));
+
+TEST_F(CarLookTest, APlateChoiceShowsOnEveryCarsPlates) {
+    sl::GameObject& a = spawn(2);
+    sl::GameObject& b = spawn(10);
+    std::string error;
+    auto plates = {scene().findByPath(a.name() + "/Body/PlateFront"), scene().findByPath(a.name() + "/Body/PlateBack"),
+                   scene().findByPath(b.name() + "/Body/PlateBack")};
+    for (int plate : {5, 0, 12, -3}) {
+        CarLook::ShowPlate(*engine, plate);
+        auto want = engine->resources().loadAsset<sl::Texture>(
+            "textures/plates/Plate" + std::to_string(std::clamp(plate, 0, 7)), error);
+        for (sl::GameObject* p : plates) {
+            ASSERT_TRUE(p);
+            auto* r = p->getComponent<sl::MeshRenderer>();
+            ASSERT_TRUE(r && r->sharedMaterial());
+            EXPECT_EQ(r->sharedMaterial()->mainTexture(), want) << p->transform().path() << " plate " << plate;
+        }
+    }
 }
 
 }  // namespace
