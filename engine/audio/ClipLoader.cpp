@@ -1,6 +1,7 @@
 #include "engine/audio/ClipLoader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,13 +29,50 @@ namespace fs = std::filesystem;
 // Ogg files longer than this are decoded while they play instead of up front.
 constexpr float kStreamOggAbove = 12.0f;
 
-// Reads PCM that a worker thread is still producing.
+// A loop's samples, rendered on a worker thread when a voice first plays it: a loop that is
+// loaded but never heard (a headless run, a scene's default music replaced before it plays)
+// costs no memory and no time. Engines in one process share the result while any of them
+// holds the clip.
+class MusicRender {
+  public:
+    explicit MusicRender(MusicLoop loop) : loop_(std::move(loop)) {}
+    ~MusicRender() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (pcm_.valid()) pcm_.wait();
+    }
+    /// Starts the render if nothing has yet.
+    void begin() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!pcm_.valid())
+            pcm_ = std::async(std::launch::async, [this] { return MusicGenerator::renderPcm(loop_); }).share();
+    }
+    bool ready() {
+        begin();
+        return pcm_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    /// The samples, waiting for the render if it is still running.
+    const PcmBuffer& get() {
+        begin();
+        return pcm_.get();
+    }
+
+  private:
+    const MusicLoop loop_;
+    std::mutex mutex_;
+    std::shared_future<PcmBuffer> pcm_;
+};
+
+// Reads a loop that may still be rendering. Devices ask ready() first and queue nothing until
+// it is, so the main thread never waits for the render; read() waits when called anyway.
 class PendingPcmStream : public AudioStream {
   public:
-    explicit PendingPcmStream(std::shared_ptr<std::shared_future<PcmBuffer>> pcm)
-        : pcm_(std::move(pcm)) {}
+    PendingPcmStream(std::shared_ptr<MusicRender> music, int64_t frames)
+        : music_(std::move(music)), frames_(frames) {
+        music_->begin();
+    }
+    bool ready() const override { return music_->ready(); }
     int read(int16_t* out, int frames) override {
-        const PcmBuffer& p = pcm_->get();
+        const PcmBuffer& p = music_->get();
         const int n = int(std::min<int64_t>(frames, p.frames() - pos_));
         if (n <= 0) return 0;
         std::copy_n(p.samples.data() + pos_ * p.channels, size_t(n) * size_t(p.channels), out);
@@ -42,31 +80,27 @@ class PendingPcmStream : public AudioStream {
         return n;
     }
     bool seek(int64_t frame) override {
-        pos_ = std::clamp<int64_t>(frame, 0, pcm_->get().frames());
+        pos_ = std::clamp<int64_t>(frame, 0, frames_);
         return true;
     }
 
   private:
-    std::shared_ptr<std::shared_future<PcmBuffer>> pcm_;
+    std::shared_ptr<MusicRender> music_;
+    int64_t frames_;
     int64_t pos_ = 0;
 };
 
-// A loop takes a good part of a second to render, so it renders on a worker thread from the
-// moment it loads (a scene load does not wait; the first read of a voice waits if it must),
-// and engines in one process share the result while any of them holds the clip.
-std::shared_ptr<std::shared_future<PcmBuffer>> renderedMusic(const Json& def,
-                                                             const MusicLoop& loop) {
+std::shared_ptr<MusicRender> renderedMusic(const Json& def, const MusicLoop& loop) {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<std::shared_future<PcmBuffer>>> cache;
+    static std::map<std::string, std::weak_ptr<MusicRender>> cache;
     const std::string key = def.dump();
     std::lock_guard<std::mutex> lock(mutex);
     if (auto hit = cache[key].lock()) return hit;
-    auto pcm = std::make_shared<std::shared_future<PcmBuffer>>(
-        std::async(std::launch::async, [loop] { return MusicGenerator::renderPcm(loop); }).share());
-    cache[key] = pcm;
+    auto music = std::make_shared<MusicRender>(loop);
+    cache[key] = music;
     for (auto it = cache.begin(); it != cache.end();)
         it = it->second.expired() ? cache.erase(it) : std::next(it);
-    return pcm;
+    return music;
 }
 
 std::string contentFile(const std::string& root, const std::string& relative) {
@@ -199,8 +233,8 @@ std::shared_ptr<AudioClip> ClipLoader::load(const std::string& root, const std::
         }
         auto pcm = renderedMusic(def, loop);
         const int64_t frames = MusicGenerator::frameCount(loop);
-        return std::make_shared<AudioClip>(path, 2, loop.sampleRate, frames, [pcm] {
-            return std::make_unique<PendingPcmStream>(pcm);
+        return std::make_shared<AudioClip>(path, 2, loop.sampleRate, frames, [pcm, frames] {
+            return std::make_unique<PendingPcmStream>(pcm, frames);
         });
     }
     SoundPatch patch;

@@ -121,10 +121,11 @@ void mixWrapped(const std::vector<float>& src, float gainL, float gainR, size_t 
 }
 
 // Ping-pong echo over a looping bus: two laps, so the echoes of the end land on the start.
+// In place: each frame is read (into the ring) before the second lap overwrites it.
 void echoWrapped(std::vector<float>& bus, size_t delayFrames, float feedback, float mix) {
     const size_t frames = bus.size() / 2;
     if (delayFrames == 0 || frames == 0) return;
-    std::vector<float> ringL(delayFrames, 0.0f), ringR(delayFrames, 0.0f), out(bus.size());
+    std::vector<float> ringL(delayFrames, 0.0f), ringR(delayFrames, 0.0f);
     float toneL = 0, toneR = 0;  // one-pole low-pass in the feedback: each echo a little darker
     size_t pos = 0;
     for (int lap = 0; lap < 2; ++lap)
@@ -136,19 +137,19 @@ void echoWrapped(std::vector<float>& bus, size_t delayFrames, float feedback, fl
             ringR[pos] = toneL * feedback;
             if (++pos == delayFrames) pos = 0;
             if (lap == 1) {
-                out[2 * f] = bus[2 * f] + wetL * mix;
-                out[2 * f + 1] = bus[2 * f + 1] + wetR * mix;
+                bus[2 * f] += wetL * mix;
+                bus[2 * f + 1] += wetR * mix;
             }
         }
-    bus.swap(out);
 }
 
-}  // namespace
-
-std::vector<float> MusicGenerator::render(const MusicLoop& loop) {
+// The whole loop mixed, before normalising: `scale` brings its peak to loop.normalize. Each
+// echo bus and the reverb send are freed as soon as they are mixed in, so a long loop peaks
+// at about three stereo float buffers, not one per bus more.
+std::vector<float> mixLoop(const MusicLoop& loop, float& scale) {
     const float rate = float(loop.sampleRate);
     const float stepSec = loop.stepSeconds();
-    const size_t frames = size_t(frameCount(loop));
+    const size_t frames = size_t(MusicGenerator::frameCount(loop));
     std::vector<float> master(frames * 2, 0.0f), send(frames, 0.0f);
 
     std::vector<std::vector<float>> drumSamples(loop.instruments.size());
@@ -199,6 +200,9 @@ std::vector<float> MusicGenerator::render(const MusicLoop& loop) {
         }
     }
 
+    noteCache.clear();
+    drumSamples.clear();
+
     for (size_t i = 0; i < loop.instruments.size(); ++i) {
         if (buses[i].empty()) continue;
         const MusicInstrument& inst = loop.instruments[i];
@@ -209,6 +213,7 @@ std::vector<float> MusicGenerator::render(const MusicLoop& loop) {
             master[2 * f + 1] += buses[i][2 * f + 1];
             send[f] += (buses[i][2 * f] + buses[i][2 * f + 1]) * 0.5f * inst.reverb;
         }
+        std::vector<float>().swap(buses[i]);
     }
 
     if (loop.reverbMix > 0) {
@@ -225,11 +230,21 @@ std::vector<float> MusicGenerator::render(const MusicLoop& loop) {
             }
     }
 
+    std::vector<float>().swap(send);
+
     removeDcOffset(master, 2, true, 0);
     startLoopAtZeroCrossing(master, 2, size_t(kZeroSearchSeconds * rate));
     float peak = 0;
     for (float s : master) peak = std::max(peak, std::fabs(s));
-    const float scale = peak > 1e-6f ? loop.normalize / peak : 1.0f;
+    scale = peak > 1e-6f ? loop.normalize / peak : 1.0f;
+    return master;
+}
+
+}  // namespace
+
+std::vector<float> MusicGenerator::render(const MusicLoop& loop) {
+    float scale = 1;
+    std::vector<float> master = mixLoop(loop, scale);
     for (float& s : master) s = std::clamp(s * scale, -1.0f, 1.0f);
     return master;
 }
@@ -238,8 +253,16 @@ int64_t MusicGenerator::frameCount(const MusicLoop& loop) {
     return std::max<int64_t>(1, std::llround(double(loop.seconds()) * loop.sampleRate));
 }
 
+// Straight from the mix to 16 bits (toSample clamps), without a normalised float copy.
 PcmBuffer MusicGenerator::renderPcm(const MusicLoop& loop) {
-    return PcmBuffer::fromFloat(render(loop), 2, loop.sampleRate);
+    float scale = 1;
+    std::vector<float> master = mixLoop(loop, scale);
+    PcmBuffer pcm;
+    pcm.channels = 2;
+    pcm.sampleRate = loop.sampleRate;
+    pcm.samples.resize(master.size());
+    for (size_t i = 0; i < master.size(); ++i) pcm.samples[i] = PcmBuffer::toSample(master[i] * scale);
+    return pcm;
 }
 
 }  // namespace sl

@@ -133,6 +133,8 @@ struct OpenALDevice::Impl {
         const int channels = v.clip->channels();
         const int64_t frames = v.clip->frames();
         if (st.exhausted) return false;
+        // Not rendered yet: queue nothing and try again next frame rather than wait here.
+        if (!st.reader->ready()) return false;
         const int want = int(std::min<int64_t>(kStreamChunkFrames, frames - st.cursor));
         scratch.resize(size_t(kStreamChunkFrames) * size_t(channels));
         const int got = want > 0 ? st.reader->read(scratch.data(), want) : 0;
@@ -170,7 +172,8 @@ struct OpenALDevice::Impl {
         ALint state = 0, queued = 0;
         alGetSourcei(v.source, AL_SOURCE_STATE, &state);
         alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
-        if (state == AL_STOPPED && queued > 0 && !v.params.paused) alSourcePlay(v.source);
+        if ((state == AL_STOPPED || state == AL_INITIAL) && queued > 0 && !v.params.paused)
+            alSourcePlay(v.source);
     }
 
     void refillStreams() {

@@ -1,9 +1,14 @@
 // Generated music: the notation, what the generator plays from it, and the shipped loops.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipLoader.h"
 #include "engine/audio/MusicGenerator.h"
 #include "engine/audio/MusicLoop.h"
@@ -132,6 +137,74 @@ TEST(MusicLoop, ReportsTheKeyOfABadValue) {
     noOrder["order"] = {"B"};
     EXPECT_FALSE(MusicLoop::fromJson(noOrder, loop, error));
     EXPECT_NE(error.find("order[0]"), std::string::npos) << error;
+}
+
+// FNV-1a over the samples: equal hashes, equal sound.
+uint64_t sampleHash(const std::vector<int16_t>& samples) {
+    uint64_t h = 1469598103934665603ull;
+    for (int16_t s : samples) {
+        h ^= uint16_t(s);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Drums (one with noise), a swung pitched part with an echo, a noisy part with its own echo,
+// split bars and reverb: every path of the mix. The pinned hash is the sound this loop had
+// before the generator was made to use less memory; a change of sound shows here.
+const char* kEveryPathLoop = R"({"tempo": 132, "seed": 7, "swing": 0.1, "sampleRate": 16000,
+ "reverb": {"mix": 0.3, "size": 0.7, "damping": 0.5},
+ "instruments": {
+   "kick": {"gain": 0.9, "reverb": 0.2, "patch": {"duration": 0.3, "seed": 1, "layers": [
+     {"wave": "sine", "freq": 150, "sweep": {"to": 50, "time": 0.08},
+      "env": {"attack": 0.001, "decay": 0.25, "sustain": 0, "release": 0.03}}]}},
+   "hat": {"gain": 0.3, "pan": 0.4, "patch": {"duration": 0.1, "seed": 2, "layers": [
+     {"wave": "noise", "env": {"attack": 0.001, "decay": 0.05, "sustain": 0, "release": 0.01},
+      "filters": [{"type": "highpass", "cutoff": 6000}]}]}},
+   "keys": {"octave": 4, "gain": 0.3, "pan": -0.3, "reverb": 0.4, "humanize": 0.1,
+     "delay": {"beats": 0.75, "feedback": 0.4, "mix": 0.3},
+     "layer": {"wave": "saw", "freq": 220, "env": {"attack": 0.01, "decay": 0.2, "sustain": 0.5, "release": 0.3}}},
+   "air": {"octave": 5, "gain": 0.2, "reverb": 0.6, "delay": {"beats": 0.5, "feedback": 0.5, "mix": 0.4},
+     "layer": {"wave": "noise", "freq": 880, "env": {"attack": 0.05, "decay": 0.1, "sustain": 0.3, "release": 0.2}}}
+ },
+ "sections": {
+   "A": {"chords": ["Am", "F G"], "parts": {"kick": "x...x...x...x.x.", "hat": "..x...x...x...o.",
+     "keys": {"pattern": "x - - a a a R' -", "steps": 2}, "air": {"pattern": "E5 - . .", "steps": 4}}},
+   "B": {"chords": ["Dm7", "E7"], "parts": {"kick": "X.......X.x.....", "keys": "5 - - - 3 - 7, - - - R - - - - -"}}
+ },
+ "order": ["A", "B", "A"]})";
+
+TEST(MusicGenerator, RendersTheSameSamplesInEveryForm) {
+    const Json def = Json::parse(kEveryPathLoop);
+    MusicLoop loop;
+    std::string error;
+    ASSERT_TRUE(MusicLoop::fromJson(def, loop, error)) << error;
+    const PcmBuffer pcm = MusicGenerator::renderPcm(loop);
+    EXPECT_EQ(pcm.samples.size(), 349090u);
+    EXPECT_EQ(sampleHash(pcm.samples), 0x3275ce60fd83b493ull);
+    // The float render, rounded, is the same sound.
+    EXPECT_EQ(PcmBuffer::fromFloat(MusicGenerator::render(loop), 2, loop.sampleRate).samples, pcm.samples);
+
+    // A clip loaded from a file plays the same samples through its stream, from the start and
+    // after a seek made before the render has finished.
+    const auto dir = std::filesystem::temp_directory_path() / ("stuntline-music-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "music");
+    std::ofstream(dir / "music" / "every.json") << kEveryPathLoop;
+    auto clip = ClipLoader::load(dir.string(), "music/every", error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_TRUE(clip->streamed());
+    ASSERT_EQ(clip->frames() * 2, int64_t(pcm.samples.size()));
+    auto stream = clip->openStream();
+    auto seeked = clip->openStream();
+    ASSERT_TRUE(seeked->seek(1000));
+    std::vector<int16_t> played, chunk(2 * 4096);
+    for (int n; (n = stream->read(chunk.data(), 4096)) > 0;)
+        played.insert(played.end(), chunk.begin(), chunk.begin() + 2 * n);
+    EXPECT_TRUE(stream->ready());
+    EXPECT_EQ(sampleHash(played), sampleHash(pcm.samples));
+    ASSERT_EQ(seeked->read(chunk.data(), 4), 4);
+    EXPECT_TRUE(std::equal(chunk.begin(), chunk.begin() + 8, pcm.samples.begin() + 2000));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(MusicContent, EveryLoopRendersAsASeamlessStereoLoop) {
