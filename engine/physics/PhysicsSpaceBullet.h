@@ -23,8 +23,18 @@ struct RawContact {
     SpaceContact contact;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms up front (about
+// 4 MB); the game's busiest scene uses a few hundred, and Bullet takes more from the heap when
+// a pool runs out, so smaller pools cost nothing but that memory.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsSpace::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
