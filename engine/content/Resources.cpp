@@ -71,7 +71,23 @@ std::string objectPathAt(const std::string& text, size_t offset, bool scene) {
     return path;
 }
 
+struct PrefabSources {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, Resources::PrefabSource>> list;
+};
+PrefabSources& prefabSources() {
+    static PrefabSources sources;
+    return sources;
+}
+
 }  // namespace
+
+bool Resources::registerPrefabSource(const std::string& prefix, PrefabSource source) {
+    auto& s = prefabSources();
+    std::lock_guard lock(s.mutex);
+    s.list.emplace_back(prefix, std::move(source));
+    return true;
+}
 
 Resources::Resources(std::string contentRoot) : root_(std::move(contentRoot)) {}
 
@@ -115,7 +131,22 @@ std::shared_ptr<const Prefab> Resources::loadPrefab(const std::string& path, std
         std::lock_guard lock(mutex_);
         if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
     }
-    auto prefab = parseFile(path, contentPath("resources/" + path + ".json"), false, error);
+    PrefabSource source;
+    {
+        auto& s = prefabSources();
+        std::lock_guard lock(s.mutex);
+        for (const auto& [prefix, fn] : s.list)
+            if (path.compare(0, prefix.size(), prefix) == 0) source = fn;
+    }
+    std::shared_ptr<const Prefab> prefab;
+    if (source) {
+        auto root = std::make_shared<nlohmann::json>();
+        std::string file;
+        if (!source(*this, path, *root, file, error)) return nullptr;
+        prefab = std::make_shared<Prefab>(path, file, std::move(root));
+    } else {
+        prefab = parseFile(path, contentPath("resources/" + path + ".json"), false, error);
+    }
     if (!prefab) return nullptr;
     std::lock_guard lock(mutex_);
     prefabs_[path] = prefab;

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/content/Prefab.h"
 
 namespace sl {
@@ -33,6 +35,14 @@ public:
     /// Reads and parses a scene file (content/scenes/<name>.json). Thread-safe.
     std::shared_ptr<const Prefab> loadSceneFile(const std::string& name, std::string& error);
     bool sceneExists(const std::string& name) const;
+
+    /// Builds the object tree of a prefab from a content file of another form (a level written
+    /// as course pieces): fills `root` and `file` (the file read, for messages) or `error`.
+    using PrefabSource = std::function<bool(Resources&, const std::string& path, nlohmann::json& root,
+                                            std::string& file, std::string& error)>;
+    /// Prefab paths that start with `prefix` are built by `source` instead of being read from
+    /// content/resources. Process-wide: game modules register theirs at static initialisation.
+    static bool registerPrefabSource(const std::string& prefix, PrefabSource source);
 
     /// Registers the loader of asset type A (engine modules do this at start-up).
     template <class A>

@@ -57,7 +57,7 @@ sl::TweenHandle slide(sl::GameObject& banner, sl::Vec2 from, sl::Vec2 to, float 
 
 int AnimUIWin::UnlockAfterWin(int won, int stored, int levels) {
     int unlock = std::max(stored, won + 1);
-    if (levels > 0) unlock = std::min(unlock, levels - 1);
+    if (levels > 0) unlock = std::min(unlock, levels);
     return std::max(unlock, 0);
 }
 

@@ -37,8 +37,8 @@ public:
     sl::Vec2 startPosition{0, 0};
 
     /// The unlock index stored after winning level `won` (0-based) when `stored` was the
-    /// unlock index before, with `levels` levels in the ladder: never lower than before, and
-    /// within the ladder.
+    /// unlock index before, with `levels` levels in the ladder: never lower than before, and at
+    /// most the level count (the value that says the last level is won too).
     static int UnlockAfterWin(int won, int stored, int levels);
 
     /// What a win leaves stored for its level.

@@ -205,6 +205,31 @@ TEST_F(BadInputTest, AnEmptyOrBrokenPlayerCarIsAContentErrorNamingThePrefab) {
     }
 }
 
+TEST_F(BadInputTest, ABrokenLevelFileIsAContentErrorNamingTheFileAndTheField) {
+    const std::string scene = sceneWith(R"({"prefab": "levels/test/01", "name": "Level1"})");
+    struct LevelCase {
+        std::string level;
+        const char* text;
+    } cases[] = {
+        {R"({"origin": [0, 0, 0], "pieces": [{"kit": "Straight", "at": [0, 0, 0]}]})",
+         "01.json: pieces[0] (Straight): field 'length': missing"},
+        {R"({"origin": [0, 0, 0], "pieces": [{"kit": "Straight", "at": [0, 0, 0], "length": 50}]})",
+         "01.json: level: field 'race': missing"},
+        {R"({"origin": [0, 0, 0], "pieces": [)", "01.json: line 1, column"},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        const fs::path content = dir / "content";
+        fs::remove_all(content);
+        writeFiles(content, {{"scenes/Level.json", scene}, {"levels/test/01.json", c.level}});
+        Result r = runExe(STUNTLINE_EXE, {"--headless", "--data-dir", (dir / "data").string(), "--content",
+                                          content.string(), "--run-seconds", "0.1", "--scene", "Level"});
+        EXPECT_EQ(r.exitCode, 3) << r.output;
+        EXPECT_NE(r.output.find(c.text), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("prefab 'levels/test/01'"), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(BadInputTest, ABrokenScriptIsAUsageErrorNamingTheScript) {
     const fs::path script = dir / "bad-script.json";
     const std::string data = (dir / "data").string();

@@ -236,26 +236,6 @@ def _finish(c):
     c.arch(c.z - 30, "FinishLine", "materials/level/Checker", tag="FinishGT")
 
 
-def gt_course():
-    """Story level 1: a run-up with a table-top, a jump over a gap, a climb to an upper deck
-    and a drop back down to the finish."""
-    c = Course(GT_STYLE)
-    c.deck(170, start_wall=True)
-    c.tabletop(up=9, top=8, down=9, rise=1.6, before=76)
-    c.kicker(16, 4.5)
-    c.gap(26)
-    c.landing(22, 4.5, 110)
-    c.climb(40, 9)
-    c.deck(60)
-    c.kicker(14, 3)
-    c.gap(22)
-    c.landing(18, 3, 40)
-    c.descent(45, 9, 120, end_wall=True)
-    _finish(c)
-    gt_race(c)
-    return c
-
-
 def free_course():
     """Free-mode level 1: the mega ramp. A start deck, a long drop, a big kicker over a gap,
     a landing and a run-out with a second, smaller jump."""
@@ -277,13 +257,26 @@ def free_course():
 
 # --- world: terrain, lake and scenery -----------------------------------------------------
 
-def world(course, seed, look):
+# Where the story levels run: the corridor of the first level (levels 4 and 5 and later ones
+# share it, levels 2 and 3 run beside it), from its start wall to its end wall, and the lake
+# under its first jump. Only one level is active at a time.
+GT_FOOTPRINT = dict(x=SPAWN[0], z_min=-1000.0, z_max=-452.0, lake_z=-817.0)
+
+
+def course_footprint(course):
+    """The footprint of a generated course: its line, its extent and the middle of its first gap."""
+    gaps = [(a[1] + b[0]) / 2 for a, b in zip(course.decks, course.decks[1:]) if b[0] - a[1] > 1]
+    z_min = min(d[0] for d in course.decks)
+    z_max = max(d[1] for d in course.decks)
+    return dict(x=course.x, z_min=z_min, z_max=z_max, lake_z=gaps[0] if gaps else (z_min + z_max) / 2)
+
+
+def world(footprint, seed, look):
     """Ground, a lake under the big jump and scenery on layers 13, 14 and 15 around the
     course. The terrain's flat middle third holds the course; hills rise beyond it."""
     rnd = random.Random(seed)
-    z_min = min(d[0] for d in course.decks)
-    z_max = max(d[1] for d in course.decks)
-    cx, cz = course.x, (z_min + z_max) / 2
+    z_min, z_max = footprint["z_min"], footprint["z_max"]
+    cx, cz = footprint["x"], (z_min + z_max) / 2
     size = 1700.0
     flat = size / 3
     kids = [obj("Terrain", layer=9, tag="Terrain", pos=(cx, 0, cz),
@@ -291,8 +284,7 @@ def world(course, seed, look):
                                      % (size, size, look["hills"], seed, look["grass"], look["hillTop"]), LIT, True),
                             box_collider((flat, 2, flat), center=(0, -1, 0))])]
     # The lake lies under the first gap, where a short jump ends.
-    gaps = [(a[1] + b[0]) / 2 for a, b in zip(course.decks, course.decks[1:]) if b[0] - a[1] > 1]
-    gz = gaps[0] if gaps else cz
+    gz = footprint["lake_z"]
     # The water's two layers scroll (not static: a merged mesh would not follow its material).
     kids.append(obj("Lake", layer=4, pos=(cx, 0.25, gz),
                     components=[renderer(plane((70, 55), subdivisions=4), "materials/Water", False, False),
@@ -522,13 +514,6 @@ def free_race(course):
          lake_z=-723, start_z=None, wait_for_driver=True, author_time=13.30)
 
 
-def gt_race(course):
-    race(course,
-         checkpoints=[(1, -985, -985, {}), (2, -776, -748, {}), (3, -590, -581, {}), (4, -522, -514, {})],
-         pickups=[("Nos", -945, 1.5), ("Time", -895, -1.5), ("Time", -760, 0), ("Nos", -665, 0), ("Nos", -545, 1.5)],
-         lake_z=-817, start_z=-979, author_time=12.12)
-
-
 def speed_zone(course, z0, z1):
     """A stretch of deck that doubles the cap while the car is on it (until the next boost
     change or reset): arrows on the deck mark it."""
@@ -540,105 +525,3 @@ def speed_zone(course, z0, z1):
     return obj("SpeedZone", tag="Speed", pos=(course.x, y, (z0 + z1) / 2),
                components=[_trigger_box((w, RACE_TRIGGER_H, z1 - z0), center=(0, RACE_TRIGGER_H / 2, 0))],
                children=arrows)
-
-
-def gt_course2(x):
-    """Story level 2: a long run with a speed strip before a big jump, then a table-top and a
-    drop to the finish."""
-    c = Course(GT_STYLE, x=x)
-    c.deck(140, start_wall=True)
-    c.kicker(18, 5)
-    c.gap(36)
-    c.landing(24, 5, 120)
-    c.tabletop(up=9, top=10, down=9, rise=2, before=30)
-    c.descent(40, 6, 90, end_wall=True)
-    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
-    c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="FinishGT")
-    race(c, checkpoints=[(1, -985, -985, {}), (2, -730, -724, {}), (3, -660, -652, {})],
-         pickups=[("Time", -930, 0), ("Nos", -700, 0)], lake_z=None, start_z=-979,
-         extra=[speed_zone(c, -960, -880)], author_time=3.18)
-    return c
-
-
-def gt_course3(x):
-    """Story level 3: a climb to a high deck where the nitro is off (checkpoint 2's stretch),
-    two jumps, and the nitro back for the run to the finish."""
-    c = Course(GT_STYLE, x=x)
-    c.deck(120, start_wall=True)
-    c.climb(40, 8)
-    c.deck(100)
-    c.kicker(14, 3.5)
-    c.gap(20)
-    c.landing(18, 3.5, 70)
-    c.kicker(12, 3)
-    c.gap(16)
-    c.landing(14, 3, 60)
-    c.descent(40, 8, 90, end_wall=True)
-    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
-    c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="FinishGT")
-    race(c, checkpoints=[(1, -985, -985, {}), (2, -855, -845, {"no_nos": True}),
-                         (3, -668, -660, {}), (4, -560, -552, {})],
-         pickups=[("Nos", -940, 0), ("Time", -820, 0), ("Nos", -600, 0)], lake_z=None, start_z=-979,
-         author_time=8.74)
-    return c
-
-
-# --- story levels 4 and 5: on the first level's corridor -----------------------------------
-# They start at the spawn point and run where the first level runs, so the world's lake under
-# z = -817 and its scenery kept clear of the corridor serve them as well; only one level is
-# active at a time.
-
-GT_LAKE_Z = -817
-
-
-def _style(**colors):
-    return dict(GT_STYLE, **colors)
-
-
-def gt_course4():
-    """The stairway: a table-top, two climbs between jumps and a long drop home."""
-    c = Course(_style(kicker="#3f8fde", landing="#ec6a2c", barrierA="#2e9e44"))
-    c.deck(120, start_wall=True)
-    c.tabletop(up=8, top=8, down=8, rise=1.5, before=30)
-    c.climb(30, 6)
-    c.deck(80)
-    c.kicker(14, 3.5)
-    c.gap(24)
-    c.landing(18, 3.5, 80)
-    c.climb(30, 6)
-    c.deck(60)
-    c.kicker(14, 3)
-    c.gap(22)
-    c.landing(18, 3, 50)
-    c.descent(40, 12, 110, end_wall=True)
-    _finish(c)
-    race(c, checkpoints=[(1, -985, -985, {}), (2, -752, -742, {}), (3, -688, -680, {}), (4, -590, -582, {})],
-         pickups=[("Time", -950, 0), ("Nos", -860, 1.5), ("Time", -720, -1.5), ("Nos", -600, 0),
-                  ("Time", -520, 0)],
-         lake_z=GT_LAKE_Z, start_z=-979, author_time=2.58)
-    return c
-
-
-def gt_course5():
-    """The finale: three jumps in a row, the widest two of them back to back, and a climb to
-    the line."""
-    c = Course(_style(kicker="#ffd23f", landing="#e8475f", barrierA="#1c2333", pillar="#8d8a84"))
-    c.deck(130, start_wall=True)
-    c.kicker(16, 4.5)
-    c.gap(30)
-    c.landing(22, 4.5, 80)
-    c.kicker(18, 5.5)
-    c.gap(30)
-    c.landing(24, 5.5, 70)
-    c.kicker(14, 3)
-    c.gap(20)
-    c.landing(16, 3, 76)
-    c.climb(30, 5)
-    c.deck(100, end_wall=True)
-    _finish(c)
-    race(c, checkpoints=[(1, -985, -985, {}), (2, -812, -804, {}), (3, -700, -692, {}), (4, -618, -610, {}),
-                         (5, -556, -548, {})],
-         pickups=[("Nos", -950, 0), ("Time", -910, 1.5), ("Nos", -800, -1.5), ("Time", -700, 0),
-                  ("Nos", -610, 1.5), ("Time", -540, 0)],
-         lake_z=GT_LAKE_Z, start_z=-979, author_time=1.18)
-    return c

@@ -66,7 +66,9 @@ TEST(HudTextTest, TheUnlockAfterAWinNeverDropsAndStaysInTheLadder) {
         {0, 0, 4, 1},   // level 1 of 4 opens level 2
         {2, 7, 10, 7},  // replaying an early level keeps later progress
         {3, 2, 10, 4},
-        {3, 3, 4, 3},   // the last level: the unlock stays on it
+        {3, 3, 4, 4},   // the last level won: the whole ladder counts as completed
+        {3, 4, 4, 4},   // ... and winning it again keeps that
+        {9, 2, 4, 4},   // a won index past the ladder stops at the count
         {5, 0, 0, 6},   // no ladder known: plain next
     };
     for (const Case& c : cases) {

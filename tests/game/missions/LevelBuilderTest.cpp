@@ -1,0 +1,209 @@
+// Level files: a small level built into its object tree (pieces on the grid, the race and its
+// racing line in world space), and broken files that fail naming the file and the field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Resources.h"
+#include "game/missions/LevelBuilder.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Two straights with a kicker, a jump and a landing; one checkpoint after the gap.
+Json smallLevel() {
+    return Json::parse(R"({
+      "name": "Test",
+      "origin": [10, 40, -100],
+      "pieces": [
+        {"kit": "Straight", "at": [0, 0, 0], "length": 60, "startWall": true},
+        {"kit": "Kicker", "at": [0, 0, 44], "length": 16, "rise": 4},
+        {"kit": "Straight", "at": [0, 0, 80], "length": 40, "endWall": true},
+        {"kit": "Landing", "at": [0, 0, 80], "length": 20, "rise": 4},
+        {"kit": "Straight", "at": [20, 6, 0], "rot": 1, "length": 30},
+        {"kit": "Gate", "at": [0, 0, 12]}
+      ],
+      "race": {
+        "start": [0, 0, 14],
+        "finish": {"at": [0, 0, 110]},
+        "checkpoints": [{"at": [0, 0, 5]}, {"at": [0, 0, 90], "spawn": [0, 0, 84], "noNitro": true}],
+        "pickups": [{"kind": "Time", "at": [1.5, 0, 30]}, {"kind": "Nos", "at": [0, 0, 100]}],
+        "zones": [{"kind": "DeadZone", "at": [0, -60, 60], "size": [100, 10, 200]},
+                  {"kind": "Speed", "at": [0, 0, 20], "size": [13, 10, 24]}],
+        "line": {"points": [[0, 0, 5], [0, 0, 60], [0, 0, 80], [0, 0, 112]], "speed": 180,
+                 "speeds": [0, 150], "nitro": [[0, 1]], "authorTime": 7.5}
+      }
+    })");
+}
+
+const Json* find(const Json& o, const std::string& name) {
+    if (o.value("name", "") == name) return &o;
+    if (o.contains("children"))
+        for (const auto& c : o["children"])
+            if (const Json* f = find(c, name)) return f;
+    return nullptr;
+}
+const Json* componentOf(const Json& o, const std::string& type) {
+    if (o.contains("components"))
+        for (const auto& c : o["components"])
+            if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+std::vector<float> vec(const Json& j) { return j.get<std::vector<float>>(); }
+
+TEST(LevelBuilderTest, PiecesSitOnTheGridAndTheRaceAndLineAreInWorldSpace) {
+    Json out;
+    std::string error;
+    ASSERT_TRUE(LevelBuilder::Build(smallLevel(), "levels/test/01.json", out, error)) << error;
+    EXPECT_EQ(out["name"], "Test");
+
+    // Grid cells are metres from the origin, height steps half metres.
+    const Json* deck = find(out, "Straight1");
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(vec(deck->at("transform")["position"]), (std::vector<float>{10, 40, -100}));
+    const Json* turned = find(out, "Straight5");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(vec(turned->at("transform")["position"]), (std::vector<float>{30, 43, -100}));
+    EXPECT_EQ(vec(turned->at("transform")["euler"]), (std::vector<float>{0, 90, 0}));
+    // A 60 m straight: one collider the length of the deck, its top face on the anchor.
+    const Json* col = find(*deck, "Collider");
+    ASSERT_NE(col, nullptr);
+    EXPECT_EQ(vec((*componentOf(*col, "BoxCollider"))["size"]), (std::vector<float>{14, 1.4f, 60}));
+    EXPECT_EQ(vec(col->at("transform")["position"]), (std::vector<float>{0, -0.7f, 30}));
+    EXPECT_NE(find(*deck, "StartWall"), nullptr);
+    EXPECT_EQ(find(*deck, "EndWall"), nullptr);
+
+    // The kicker's middle sits half its rise up and half its length on; the landing faces back.
+    const Json* kicker = find(out, "Kicker2");
+    ASSERT_NE(kicker, nullptr);
+    EXPECT_EQ(vec(kicker->at("transform")["position"]), (std::vector<float>{10, 42, -48}));
+    EXPECT_EQ(kicker->at("transform").count("euler"), 0u);
+    const Json* landing = find(out, "Landing4");
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(vec(landing->at("transform")["euler"]), (std::vector<float>{0, 180, 0}));
+    // The slope collider's top face is the slope: its far end (the lip) at the full rise.
+    const Json* slope = find(*kicker, "Slope");
+    ASSERT_NE(slope, nullptr);
+    const float tilt = -slope->at("transform")["euler"][0].get<float>() * 3.14159265f / 180;
+    const float hyp = (*componentOf(*slope, "BoxCollider"))["size"][2].get<float>();
+    EXPECT_NEAR(std::tan(tilt), 4.0f / 16.0f, 1e-3f);
+    EXPECT_NEAR(hyp, std::hypot(16.0f, 4.0f), 1e-3f);
+
+    const Json* race = find(out, "Race");
+    ASSERT_NE(race, nullptr);
+    EXPECT_NE(componentOf(*race, "MissionSmash"), nullptr);
+    const Json* cp1 = find(*race, "CP1");
+    const Json* cp2 = find(*race, "CP2");
+    ASSERT_TRUE(cp1 && cp2);
+    EXPECT_EQ((*componentOf(*cp2, "CheckpointSmash"))["CP"], 2);
+    EXPECT_EQ((*componentOf(*cp2, "CheckpointSmash"))["NoNos"], true);
+    EXPECT_EQ(componentOf(*cp1, "BoxCollider"), nullptr) << "the start has no gate";
+    EXPECT_NE(componentOf(*cp2, "BoxCollider"), nullptr);
+    EXPECT_EQ(vec(cp2->at("transform")["position"]), (std::vector<float>{10, 40, -10}));
+    EXPECT_EQ(vec(find(*cp2, "Spawn")->at("transform")["position"]), (std::vector<float>{0, 0, -6}));
+    EXPECT_EQ(find(*cp2, "Marker")->at("prefab"), "kit/CheckpointNoNitro");
+    EXPECT_EQ(find(*race, "BonusTime1")->at("prefab"), "kit/BonusTime");
+    EXPECT_EQ(vec(find(*race, "BonusTime1")->at("transform")["position"]), (std::vector<float>{11.5f, 41.3f, -70}));
+    EXPECT_EQ(find(*race, "DeadZone1")->at("tag"), "DeadZone");
+    EXPECT_NE(find(*race, "StartLine"), nullptr);
+    const Json* finish = find(out, "FinishLine");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(find(*finish, "FinishGT")->at("tag"), "FinishGT");
+
+    const Json& line = *componentOf(*race, "RacingLine");
+    EXPECT_EQ(vec(line["points"][1]), (std::vector<float>{10, 40.5f, -40})) << "0.5 m over the deck";
+    EXPECT_EQ(vec(line["speeds"]), (std::vector<float>{0, 150, 180, 180})) << "speeds, then the default";
+    EXPECT_EQ(line["nitroFrom"], Json::array({0}));
+    EXPECT_EQ(line["nitroTo"], Json::array({1}));
+    EXPECT_FLOAT_EQ(line["authorTime"].get<float>(), 7.5f);
+}
+
+TEST(LevelBuilderTest, ABrokenLevelNamesTheFileAndTheField) {
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no origin", [](Json& l) { l.erase("origin"); }, "level: field 'origin': missing"},
+        {"unknown piece", [](Json& l) { l["pieces"][1]["kit"] = "Trampoline"; },
+         "pieces[1] (Trampoline): field 'kit': unknown piece 'Trampoline'"},
+        {"off the grid", [](Json& l) { l["pieces"][0]["at"] = {0, 0.5, 0}; },
+         "pieces[0] (Straight): field 'at': expected whole grid cells and height steps"},
+        {"a typo", [](Json& l) { l["pieces"][2]["lenght"] = 40; }, "pieces[2] (Straight): field 'lenght': unknown field"},
+        {"no rise", [](Json& l) { l["pieces"][1].erase("rise"); }, "pieces[1] (Kicker): field 'rise': missing"},
+        {"a negative length", [](Json& l) { l["pieces"][0]["length"] = -5; },
+         "pieces[0] (Straight): field 'length': expected a number from 1 to 2000, got -5"},
+        {"a fifth quarter turn", [](Json& l) { l["pieces"][0]["rot"] = 4; }, "field 'rot': expected a whole number"},
+        {"no pieces", [](Json& l) { l["pieces"] = Json::array(); }, "level: field 'pieces'"},
+        {"no checkpoints", [](Json& l) { l["race"].erase("checkpoints"); }, "race: field 'checkpoints'"},
+        {"a bad pick-up", [](Json& l) { l["race"]["pickups"][1]["kind"] = "Coin"; },
+         "race.pickups[1]: field 'kind': expected \"Time\" or \"Nos\""},
+        {"an unknown zone", [](Json& l) { l["race"]["zones"][0]["kind"] = "Lava"; },
+         "race.zones[0]: field 'kind': unknown zone \"Lava\""},
+        {"a flat zone", [](Json& l) { l["race"]["zones"][1]["size"] = {13, 0, 24}; }, "race.zones[1]: field 'size'"},
+        {"a nitro stretch past the line", [](Json& l) { l["race"]["line"]["nitro"] = {{2, 4}}; },
+         "race.line: field 'nitro': expected [from, to] point numbers with from < to < 4"},
+        {"a one-point line", [](Json& l) { l["race"]["line"]["points"] = {{0, 0, 5}}; }, "race.line: field 'points'"},
+        {"a bad waypoint", [](Json& l) { l["race"]["line"]["points"][2] = "here"; }, "race.line.points[2]"},
+        {"a bad finish tag", [](Json& l) { l["race"]["finish"]["tag"] = "End"; }, "race.finish: field 'tag'"},
+        {"no line", [](Json& l) { l["race"].erase("line"); }, "race: field 'line': missing"},
+        {"a bad colour", [](Json& l) { l["colors"] = {{"kicker", "orange"}}; }, "colors: field 'kicker': expected a colour"},
+        {"an unknown colour", [](Json& l) { l["colors"] = {{"sky", "#ffffff"}}; }, "colors: field 'sky': unknown colour key"},
+        {"a huge number", [](Json& l) { l["pieces"][0]["length"] = 1e300; }, "field 'length': expected a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json level = smallLevel();
+        c.edit(level);
+        Json out;
+        std::string error;
+        EXPECT_FALSE(LevelBuilder::Build(level, "levels/test/01.json", out, error));
+        EXPECT_EQ(error.rfind("levels/test/01.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(LevelBuilderTest, EveryStoryLevelFileBuildsAndItsLineRunsThroughItsCheckpoints) {
+    sl::Resources resources(std::string(STUNTLINE_SOURCE_DIR) + "/content");
+    std::vector<std::string> paths;
+    for (const auto& e : std::filesystem::directory_iterator(resources.contentPath("levels/story")))
+        paths.push_back("levels/story/" + e.path().stem().string());
+    std::sort(paths.begin(), paths.end());
+    ASSERT_GE(paths.size(), 5u);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        std::string error;
+        auto prefab = resources.loadPrefab(path, error);
+        ASSERT_NE(prefab, nullptr) << error;
+        const Json* race = find(prefab->root(), "Race");
+        ASSERT_NE(race, nullptr);
+        // Every checkpoint gate lies within a few metres of the racing line, so the bot passes
+        // through it; the line starts at the start's spawn point.
+        const Json& line = *componentOf(*race, "RacingLine");
+        std::vector<std::vector<float>> pts;
+        for (const auto& p : line["points"]) pts.push_back(vec(p));
+        for (const auto& cp : race->at("children")) {
+            if (!componentOf(cp, "CheckpointSmash")) continue;
+            auto g = vec(cp["transform"]["position"]);
+            float best = 1e9f;
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                float dx = pts[i + 1][0] - pts[i][0], dz = pts[i + 1][2] - pts[i][2];
+                float t = std::clamp(((g[0] - pts[i][0]) * dx + (g[2] - pts[i][2]) * dz) / (dx * dx + dz * dz), 0.0f, 1.0f);
+                best = std::min(best, std::hypot(g[0] - pts[i][0] - t * dx, g[2] - pts[i][2] - t * dz));
+            }
+            EXPECT_LT(best, 4.0f) << cp["name"] << " is off the racing line";
+        }
+        EXPECT_GT(line["authorTime"].get<float>(), 0) << "no author time";
+    }
+}
+
+}  // namespace
