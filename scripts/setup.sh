@@ -9,6 +9,7 @@ PACKAGES=(
   libfreetype-dev libimgui-dev nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libglm-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 xvfb clang-14 libclang-rt-14-dev
+  libjpeg-turbo-progs
 )
 
 missing=()

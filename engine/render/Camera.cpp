@@ -28,6 +28,7 @@ SL_REGISTER_COMPONENT(Camera) {
         .field("layerCullSpherical", &Camera::layerCullSpherical)
         .field("renderingPath", &Camera::renderingPath)
         .field("flareLayer", &Camera::flareLayer)
+        .field("fog", &Camera::fog)
         .field("targetTexture", &Camera::targetTexture);
 }
 

@@ -39,6 +39,9 @@ public:
     RenderingPath renderingPath = RenderingPath::Forward;
     /// Lens flares are drawn by this camera (also needs graphics quality 1).
     bool flareLayer = true;
+    /// Whether the scene's fog applies (off for cameras that draw flat images, such as a paint
+    /// canvas, where fog would tint every re-render a little more).
+    bool fog = true;
     std::shared_ptr<RenderTexture> targetTexture;
 
     /// The enabled camera tagged "MainCamera", or null.

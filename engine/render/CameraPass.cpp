@@ -107,6 +107,7 @@ void CameraPass::render(Camera& cam, const RenderLists& lists, const FrameEnv& e
     view.shadows = env.quality >= 0 && forward && env.sun && env.sun->shadows && !cam.orthographic &&
                    anyCaster(lists, env);
     view.softShadows = env.quality >= 1;
+    view.fog = cam.fog;
 
     if (view.shadows) renderShadows(cam, view, lists, env);
 
@@ -474,7 +475,7 @@ void CameraPass::setFrameUniforms(ShaderProgram& p, const View& view, const Fram
     p.set("u_ambientGround", rgb(env.look.ambientGround));
     p.set("u_cameraPos", view.position);
     p.set("u_fogColor", rgb(env.look.fogColor));
-    p.set("u_fogDensity", env.look.fog ? env.look.fogDensity : 0.0f);
+    p.set("u_fogDensity", env.look.fog && view.fog ? env.look.fogDensity : 0.0f);
     p.set("u_mainTex", 0);
     p.set("u_distortTex", 1);
     p.set("u_layerTex", 2);

@@ -61,6 +61,7 @@ private:
         bool shadows = false;
         bool softShadows = false;
         bool vertexLit = false;
+        bool fog = true;
     };
 
     void collect(const Camera& cam, const View& view, const Frustum& frustum,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -93,8 +94,21 @@ void Renderer::registerLoaders(Resources& resources) {
         });
     resources.registerLoader<Sprite>(
         [](Resources& res, const std::string& path, std::string& error) -> std::shared_ptr<Sprite> {
-            auto tex = res.loadAsset<Texture>(path, error);
-            return tex ? std::make_shared<Sprite>(tex) : nullptr;
+            // "textures/x?ppu=640": the whole image at that many pixels per world unit.
+            float ppu = 100;
+            std::string image = path;
+            if (size_t q = path.find("?ppu="); q != std::string::npos) {
+                image = path.substr(0, q);
+                char* end = nullptr;
+                const std::string value = path.substr(q + 5);
+                ppu = std::strtof(value.c_str(), &end);
+                if (value.empty() || *end != '\0' || !(ppu > 0) || ppu > 1e6f) {
+                    error = path + ": ppu must be a number above 0";
+                    return nullptr;
+                }
+            }
+            auto tex = res.loadAsset<Texture>(image, error);
+            return tex ? std::make_shared<Sprite>(tex, ppu) : nullptr;
         });
     resources.registerLoader<Material>(
         [](Resources& res, const std::string& path, std::string& error) -> std::shared_ptr<Material> {
@@ -319,7 +333,7 @@ void Renderer::ensureFrameTarget() {
     framePresented_ = false;
 }
 
-void Renderer::renderCameras() {
+FrameEnv Renderer::frameEnv() {
     if (staticBatching_) batcher_->update(lists_.meshRenderers, lists_.terrains);
     // Renderers come under a group by re-parenting or by being enabled.
     const uint64_t groupEpoch = (Transform::hierarchyEpoch() << 32) ^ listsEpoch_;
@@ -336,6 +350,26 @@ void Renderer::renderCameras() {
         env.msaaFbo = frameFbo_;
         env.resolveFbo = resolveFbo_;
     }
+    return env;
+}
+
+bool Renderer::renderNow(Camera& camera) {
+    if (!hasGl() || !camera.targetTexture) return false;
+    RenderStats scratch;
+    FrameEnv env = frameEnv();
+    // The frame's multisampled buffers have nothing to do with this target.
+    env.msaaFbo = env.resolveFbo = 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    RenderTexture& target = *camera.targetTexture;
+    pass_->render(camera, lists_, env, target.glFramebuffer(), target.width(), target.height(), scratch);
+    target.markRendered();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return true;
+}
+
+void Renderer::renderCameras() {
+    FrameEnv env = frameEnv();
 
     std::vector<Camera*> cams;
     for (Camera* c : lists_.cameras)

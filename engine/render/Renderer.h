@@ -33,6 +33,7 @@ class StripRenderer;
 class Terrain;
 class TrailRenderer;
 class CameraPass;
+struct FrameEnv;
 
 enum class RenderBackend { Window, Offscreen, Null };
 
@@ -126,6 +127,10 @@ public:
     bool captureToPng(const std::string& path);
     /// The last presented frame (RGB, bottom row first); false without GL.
     bool readBackBuffer(Image& out);
+    /// Draws one camera into its render texture at once, whether or not it is enabled, so
+    /// what was placed this frame can be read back before the frame is drawn. False without GL
+    /// or without a target texture.
+    bool renderNow(Camera& camera);
 
     // EngineSystem
     void animate(float dt) override;
@@ -152,6 +157,7 @@ public:
 
 private:
     void ensureFrameTarget();
+    FrameEnv frameEnv();
     void renderCameras();
     void renderOverlays();
     void present();
