@@ -159,6 +159,9 @@ bool TexturePainter::HitTestUVPosition(sl::Vec3& canvasPosition) const {
 
 void TexturePainter::update() {
     pointer_ = primaryPointer();
+    // The paint surfaces follow their car parts; rays see the poses of the last physics sync.
+    if (pointer_.pressed || isPainting)
+        if (auto* physics = engine().system<sl::PhysicsWorld>()) physics->syncTransforms();
     sl::Vec3 at;
     // A press on the paint panel is the panel's, even where the car shows behind it.
     auto pressOnCar = [&] {

@@ -49,7 +49,7 @@ public:
     std::shared_ptr<sl::Sprite> cursorDecal;  // the decal chosen; the cursor in DECAL mode
     std::shared_ptr<sl::RenderTexture> canvasTexture;
     std::shared_ptr<sl::Material> baseMaterial;  // the canvas base quad's material
-    int32_t carLayer = 1 << 8;                   // layers the touch ray may hit
+    int32_t carLayer = 1 << 10;                  // layers the touch ray may hit: paint surfaces
 
     Painter_BrushMode mode = Painter_BrushMode::PAINT;
     float brushSize = 0;

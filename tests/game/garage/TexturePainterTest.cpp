@@ -104,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"a box collider on the car layer in front of the body",
                   [](sl::Scene& scene, TexturePainter&) {
                       sl::GameObject& box = scene.createObject("Box");
-                      box.setLayer(8);
+                      box.setLayer(10);
                       box.transform().setPosition({0, 0, -1});
                       box.addComponent<sl::BoxCollider>().setSize({10, 10, 0.2f});
                   }},
         BlockCase{"a mesh collider without texture coordinates in front",
                   [](sl::Scene& scene, TexturePainter&) {
                       sl::GameObject& go = scene.createObject("Plain");
-                      go.setLayer(8);
+                      go.setLayer(10);
                       go.transform().setPosition({0, 0, -1});
                       auto shape = std::make_shared<sl::MeshShape>();
                       shape->positions = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}};

@@ -27,7 +27,7 @@
 
 class TexturePainterTest : public GameTest {
 protected:
-    static constexpr int kCarLayer = 8;
+    static constexpr int kCarLayer = 10;  // the cars' paint surfaces
 
     /// Builds the scene; with `gl` the canvas is drawn by an offscreen renderer. False when GL
     /// was asked for and none could be made.
