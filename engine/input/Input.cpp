@@ -132,6 +132,11 @@ void Input::defineAxis(AxisDef def) {
     axes_.push_back(Axis{std::move(def)});
 }
 
+const AxisDef* Input::axisDef(std::string_view name) const {
+    const Axis* a = findAxis(name);
+    return a ? &a->def : nullptr;
+}
+
 const Input::Axis* Input::findAxis(std::string_view name) const {
     for (const Axis& a : axes_)
         if (a.def.name == name) return &a;

@@ -100,6 +100,8 @@ class Input {
     bool getButtonUp(std::string_view name) const;
     /// Adds or replaces a named axis.
     void defineAxis(AxisDef def);
+    /// The definition of a named axis, or null.
+    const AxisDef* axisDef(std::string_view name) const;
 
     // --- Mouse (0 left, 1 right, 2 middle, 3-4 extra)
     static constexpr int kMouseButtons = 5;

@@ -176,15 +176,20 @@ void CameraMove::Follow(float dt) {
         targetPosition = aim;
     }
 
-    if (!approximately(distance, goalDistance)) distance = lerp(distance, goalDistance, dt * 6);
+    // In the air the view also draws back, so the car hides less of the landing.
+    CarPhysics* flying = targetIsCar() ? calls::car() : nullptr;
+    const bool airborne = flying && !flying->isGrounded;
+    const float wantDistance = goalDistance + (airborne ? std::max(0.0f, CAR_AirDistance) : 0.0f);
+    if (!approximately(distance, wantDistance)) distance = lerp(distance, wantDistance, dt * (airborne ? 2 : 6));
 
     const sl::Quat rotation =
         sl::quatFromEuler({rotateView.x, currentRotationAngle + rotateView.y, rotateView.z});
 
     // Tip the view with the car's nose: look down a slope, stay level over a crest.
     if (targetIsCar()) {
-        float pitch = sl::angleBetween(sl::Vec3(0, 1, 0), followed.forward()) - 90;
-        angleTargetOnGround = lerp(angleTargetOnGround, std::clamp(pitch, -10.0f, 40.0f), dt * 3);
+        float pitch = std::clamp(sl::angleBetween(sl::Vec3(0, 1, 0), followed.forward()) - 90, -10.0f, 40.0f);
+        if (airborne && CAR_AirPitch > 0) pitch = std::max(pitch, std::min(CAR_AirPitch, 40.0f));
+        angleTargetOnGround = lerp(angleTargetOnGround, pitch, dt * 3);
     } else {
         angleTargetOnGround = 0;
     }
@@ -197,7 +202,7 @@ void CameraMove::Follow(float dt) {
     if (Config::PlayerControl != PlayerControlEnum::Ragdoll) {
         if (auto* physics = engine().system<sl::PhysicsWorld>()) {
             sl::RaycastHit hit;
-            if (physics->sphereCast(targetPosition, kWallCheckRadius, direction, goalDistance,
+            if (physics->sphereCast(targetPosition, kWallCheckRadius, direction, wantDistance,
                                     uint32_t(layerMask), sl::QueryTriggers::Ignore, hit)) {
                 distance = hit.distance;
                 wanted = targetPosition + direction * hit.distance;
@@ -381,6 +386,8 @@ SL_REGISTER_COMPONENT(CameraMove) {
         .field("CAR_rotationDamping", &CameraMove::CAR_rotationDamping)
         .field("CAR_VectorUP", &CameraMove::CAR_VectorUP)
         .field("CAR_cameraChangeSpeed", &CameraMove::CAR_cameraChangeSpeed)
+        .field("CAR_AirPitch", &CameraMove::CAR_AirPitch)
+        .field("CAR_AirDistance", &CameraMove::CAR_AirDistance)
         .field("CHAR_DistanceDefault", &CameraMove::CHAR_DistanceDefault)
         .field("CHAR_AngleDefault", &CameraMove::CHAR_AngleDefault)
         .field("CHAR_minAngle", &CameraMove::CHAR_minAngle)

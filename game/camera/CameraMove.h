@@ -33,6 +33,10 @@ public:
     float CAR_rotationDamping = 0.05f;
     float CAR_VectorUP = 0.6f;
     float CAR_cameraChangeSpeed = 3;
+    // In the air the view rises to look down at least this many degrees, so the landing ahead
+    // shows over the car instead of the sky the kicker pointed it at; 0 keeps following the nose.
+    float CAR_AirPitch = 20;
+    float CAR_AirDistance = 3;  // metres the view draws back while the car is in the air
 
     float CHAR_DistanceDefault = 4;
     float CHAR_AngleDefault = 10;

@@ -1,5 +1,7 @@
 #include "game/controls/InputClavier.h"
 
+#include <cmath>
+
 #include "engine/content/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
@@ -11,11 +13,24 @@
 #include "game/core/Config.h"
 
 SL_REGISTER_COMPONENT(InputClavier) {
-    t.field("TOUCH_SCALE_FACTOR", &InputClavier::TOUCH_SCALE_FACTOR);
+    t.field("TOUCH_SCALE_FACTOR", &InputClavier::TOUCH_SCALE_FACTOR)
+        .field("steerSensitivity", &InputClavier::steerSensitivity)
+        .field("steerGravity", &InputClavier::steerGravity);
 }
 
 void InputClavier::StartMe() {
     if (ManageGUI* gui = Config::MyGUI.get()) padCenterPad = gui->padCenterPad;
+    TuneSteering(input());
+}
+
+void InputClavier::TuneSteering(sl::Input& in) const {
+    sl::AxisDef def;
+    if (const sl::AxisDef* now = in.axisDef("Horizontal")) def = *now;
+    def.name = "Horizontal";
+    // A value that is not a rate would freeze or jump the axis: keep the engine's own.
+    if (steerSensitivity > 0 && std::isfinite(steerSensitivity)) def.sensitivity = steerSensitivity;
+    if (steerGravity > 0 && std::isfinite(steerGravity)) def.gravity = steerGravity;
+    in.defineAxis(def);
 }
 
 void InputClavier::UpdateMe(PlayerMove& playerMove) {

@@ -72,7 +72,8 @@ SL_REGISTER_COMPONENT(CarPhysics) {
         .handler("ResetAndRepare", &C::ResetAndRepare)
         .handler("InputStartEngine", &C::InputStartEngine)
         .handler("InputNos", &C::InputNos)
-        .handler("InputBreak", &C::InputBreak);
+        .handler("InputBreak", &C::InputBreak)
+        .state("isGrounded", &C::isGrounded);
 }
 
 namespace {
