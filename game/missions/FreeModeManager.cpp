@@ -1,6 +1,7 @@
 #include "game/missions/FreeModeManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -24,6 +25,7 @@
 #include "game/core/StoredKeys.h"
 #include "game/garage/CarInfoSmash.h"
 #include "game/garage/CarLook.h"
+#include "game/garage/TestGetInCar.h"
 #include "game/garage/FirstLaunch.h"
 #include "game/ui/DailyBonus.h"
 
@@ -102,6 +104,11 @@ void FreeModeManager::SelectCustomUI(const std::string& step, bool) {
     for (auto [ui, shown] : {std::pair{TireUI.get(), step == "Tire"}, std::pair{PlateUI.get(), step == "Plate"},
                              std::pair{MusicUI.get(), step == "Music"}})
         if (ui) ui->setActive(shown);
+    // The get-in panel and its shop buttons make way for a list, and come back with BACK while
+    // the car is still in reach.
+    if (TestGetInCar* pickUp = Config::TestGetInCar.get(); pickUp && step != "None")
+        if (sl::GameObject* panel = pickUp->GetInCar.get())
+            panel->setActive(step == "Back" && pickUp->Step == "Interract");
     if (step == "Back") {
         // Out of the shops the player walks again.
         if (CameraMove* cam = gameObject().getComponent<CameraMove>())
@@ -111,10 +118,17 @@ void FreeModeManager::SelectCustomUI(const std::string& step, bool) {
         if (CameraMove* cam = gameObject().getComponent<CameraMove>())
             cam->ChangeControlFocus(PlayerControlEnum::None, true);
     }
+    // The views turn with the car they frame (the paint view with its stand when it has one).
+    CarInfoSmash* car = CustomCar();
+    const float carYaw = car ? car->transform().eulerAngles().y : 0;
     if (step == "Paint") {
-        float yaw = CustomArmature ? CustomArmature->eulerAngles().y : 0;
+        float yaw = CustomArmature ? CustomArmature->eulerAngles().y : carYaw;
         rotateView = {CustumView_Paint.x, CustumView_Paint.y + yaw, CustumView_Paint.z};
-    } else if (step == "Tire" || step == "Plate") {
+    } else if (step == "Tire" || step == "Plate" || step == "Music") {
+        const sl::Vec3& v = step == "Tire" ? CustumView_Tire : step == "Plate" ? CustumView_Plate : CustumView_Music;
+        rotateView = {v.x, v.y + carYaw, v.z};
+    }
+    if (step == "Tire" || step == "Plate") {
         PlayClick();
     } else if (step == "Music") {
         PlayClick();
@@ -161,6 +175,38 @@ void FreeModeManager::showToast(const std::string& msg) {
     engine().device().showToast(msg);
 }
 
+CarInfoSmash* FreeModeManager::CustomCar() const {
+    TestGetInCar* pickUp = Config::TestGetInCar.get();
+    return pickUp ? pickUp->currentCar.get() : nullptr;
+}
+
+void FreeModeManager::CustomViewPose(const sl::Vec3& carPosition, const sl::Vec3& view, float distance,
+                                     float height, float side, sl::Vec3& position, sl::Quat& rotation) {
+    rotation = sl::quatFromEuler(view);
+    const sl::Vec3 aim = carPosition + sl::Vec3(0, height, 0) + rotation * sl::Vec3(side, 0, 0);
+    position = aim + rotation * sl::Vec3(0, 0, -distance);
+}
+
+void FreeModeManager::lateUpdate() {
+    // A customisation view glides from where the camera was to the car it frames, in
+    // 1/SpeedCamMove x pi seconds; leaving it hands the camera back to the follow view,
+    // which brings it back to the character.
+    const bool custom = StepCustom == "Paint" || StepCustom == "Tire" || StepCustom == "Plate" ||
+                        StepCustom == "Music";
+    if (!custom || Config::PlayerControl != PlayerControlEnum::None) return;
+    CarInfoSmash* car = CustomCar();
+    if (!car) return;
+    countViewMove = std::min(3.1415927f, countViewMove + time().deltaTime() * SpeedCamMove);
+    const float blend = 0.5f - 0.5f * std::cos(countViewMove);
+    sl::Vec3 position;
+    sl::Quat rotation;
+    const bool plate = StepCustom == "Plate";
+    CustomViewPose(car->transform().position(), rotateView, plate ? distancePlateView : distanceCustomCar,
+                   plate ? heightPlateView : heightCustomCar, sideCustomCar, position, rotation);
+    transform().setPositionAndRotation(glm::mix(viewStartPos, position, blend),
+                                       glm::slerp(viewStartRot, rotation, blend));
+}
+
 void FreeModeManager::update() {
     if (countToast > 0) {
         countToast -= time().deltaTime();
@@ -196,6 +242,13 @@ SL_REGISTER_COMPONENT(FreeModeManager) {
     t.field("allCars", &FreeModeManager::allCars)
         .field("CustomArmature", &FreeModeManager::CustomArmature)
         .field("CustumView_Paint", &FreeModeManager::CustumView_Paint)
+        .field("CustumView_Tire", &FreeModeManager::CustumView_Tire)
+        .field("CustumView_Plate", &FreeModeManager::CustumView_Plate)
+        .field("CustumView_Music", &FreeModeManager::CustumView_Music)
+        .field("heightCustomCar", &FreeModeManager::heightCustomCar)
+        .field("sideCustomCar", &FreeModeManager::sideCustomCar)
+        .field("distancePlateView", &FreeModeManager::distancePlateView)
+        .field("heightPlateView", &FreeModeManager::heightPlateView)
         .field("audioViewMove", &FreeModeManager::audioViewMove)
         .field("music", &FreeModeManager::music)
         .field("StepCustom", &FreeModeManager::StepCustom)
@@ -213,6 +266,7 @@ SL_REGISTER_COMPONENT(FreeModeManager) {
         .state("StepCustom", &FreeModeManager::StepCustom)
         .state("StepCharacter", &FreeModeManager::StepCharacter)
         .state("countToast", &FreeModeManager::countToast)
+        .state("countViewMove", &FreeModeManager::countViewMove)
         .handler("OnClickPainter", &FreeModeManager::OnClickPainter)
         .handler("OnClickTire", &FreeModeManager::OnClickTire)
         .handler("OnClickPlate", &FreeModeManager::OnClickPlate)

@@ -24,6 +24,16 @@ public:
     std::vector<sl::Ref<CarInfoSmash>> allCars;  // by car number
     sl::Ref<sl::Transform> CustomArmature;
     sl::Vec3 CustumView_Paint{0, 135, 0};
+    // The other shops' views of the car (pitch, yaw from behind the car, roll): the wheels from
+    // the front right, the rear plate from behind, the car's right side for the radio (the
+    // character stands at the driver's door, on the left).
+    sl::Vec3 CustumView_Tire{8, -120, 0};
+    sl::Vec3 CustumView_Plate{6, 20, 0};
+    sl::Vec3 CustumView_Music{8, -90, 0};
+    float heightCustomCar = 0.8f;  // the view aims this far above the car's origin
+    float sideCustomCar = 1.0f;    // and this far to the view's right, leaving the car clear of the lists
+    float distancePlateView = 5.0f;  // the plate view comes closer and lower, to the rear plate
+    float heightPlateView = 0.6f;
     sl::Ref<sl::AudioSource> audioViewMove;
     sl::Ref<SceneMusic> music;
     std::string StepCustom, StepCharacter;
@@ -47,6 +57,7 @@ public:
     void onEnable() override;
     void onApplicationPause(bool paused) override;
     void update() override;
+    void lateUpdate() override;
 
     void InstanceCharacter();
     void SelectCustomUI(const std::string& step, bool forceCanvasActivateNow);
@@ -74,7 +85,13 @@ public:
     void UpdateInfoCar();
     void ShowDailyBonus();
 
+    /// The camera pose that frames the car of a customisation view (`rotateView`).
+    static void CustomViewPose(const sl::Vec3& carPosition, const sl::Vec3& view, float distance,
+                               float height, float side, sl::Vec3& position, sl::Quat& rotation);
+
 private:
     void PlayClick();
     void CapturePose();
+    /// The parked car the shops and the paint menu work on (the pick-up's current car).
+    CarInfoSmash* CustomCar() const;
 };

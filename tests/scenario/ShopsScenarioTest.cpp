@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,6 +102,36 @@ TEST_F(ShopsScenarioTest, BuyATireAPlateAndARaceMusicThenHearItInTheNextRace) {
         for (const char* shop : {"CanvasFree/TireUI", "CanvasFree/PlateUI", "CanvasFree/MusicUI"})
             EXPECT_EQ(object(d, shop).value("active", false), s.shop && std::string(s.shop) == shop) << shop;
     }
+    // Each shop brings the camera round to frame the car (the views in docs/garage.md): it
+    // aims at the car from the view's distance, a metre to the side of the car's middle.
+    struct View {
+        double t;
+        double distance;  // from the car's middle 0.8 m (the plate view 0.6 m) above its origin
+        double height;
+    };
+    const View views[] = {{1.8, std::sqrt(7.0 * 7 + 1), 0.8}, {3.0, std::sqrt(5.0 * 5 + 1), 0.6},
+                          {4.2, std::sqrt(7.0 * 7 + 1), 0.8}};
+    for (const View& v : views) {
+        SCOPED_TRACE("view at t = " + std::to_string(v.t));
+        const Json& cam = object(at(v.t), "Main Camera");
+        const Json& car = object(at(v.t), car2);
+        ASSERT_TRUE(cam.contains("position") && car.contains("position"));
+        double c[3], d[3], len = 0;
+        for (int k = 0; k < 3; ++k) {
+            c[k] = cam["position"][k].get<double>();
+            d[k] = car["position"][k].get<double>() + (k == 1 ? v.height : 0) - c[k];
+            len += d[k] * d[k];
+        }
+        len = std::sqrt(len);
+        EXPECT_NEAR(len, v.distance, 0.05);
+        const double pitch = cam["euler"][0].get<double>() * M_PI / 180, yaw = cam["euler"][1].get<double>() * M_PI / 180;
+        const double forward[3] = {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+        double along = 0;
+        for (int k = 0; k < 3; ++k) along += forward[k] * d[k] / len;
+        EXPECT_GT(along, 0.97) << "the car is ahead of the camera";
+    }
+    EXPECT_EQ(free.back()["config"]["PlayerControl"], 1) << "BACK hands the camera to the walking view";
+
     const Json& end = free.back();
     EXPECT_EQ(end["prefs"]["coins"], 100);
     EXPECT_EQ(end["prefs"]["iap-tire2"], 1);

@@ -33,7 +33,6 @@ HEADLIGHT = "#fff3c4"
 TAILLIGHT = "#e3262b"
 TRIM = "#2a2c31"
 CHROME = "#c9ced6"
-PLATE_SIZE = (0.44, 0.11, 0.012)
 
 DRIVE = {"Front": 0, "Rear": 1, "All": 2}
 
@@ -224,7 +223,7 @@ class Car:
     def plate(self, name, pos, back=False):
         """A licence plate on the shared plate material (the chosen plate is its texture)."""
         return obj(name, pos=pos, euler=(0, 180, 0) if back else None,
-                   components=[renderer(box(PLATE_SIZE), carlook.PLATE_MATERIAL)])
+                   components=[renderer(carlook.PLATE_MESH, carlook.PLATE_MATERIAL)])
 
     def spoiler_parts(self):
         kind = self.p["spoiler"]
