@@ -1,6 +1,7 @@
 #include "engine/device/Device.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -197,7 +198,26 @@ bool Device::writeFileAtomic(const std::string& path, std::string_view bytes) co
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    removeStaleTemporaries(path);
     return true;
+}
+
+void Device::removeStaleTemporaries(const std::string& path) {
+    // "<name>.tmp-<pid>-<n>" of a process that no longer runs: a write it never finished.
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || *end != '-' || pid == long(getpid())) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // still running, or not ours
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
 }
 
 bool Device::deleteFile(const std::string& path) const {

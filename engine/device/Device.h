@@ -55,6 +55,9 @@ class Device {
     /// Replaces the file with `bytes` all at once (temp file, fsync, rename); on failure the
     /// old file is untouched, no temp file is left, and the error is logged.
     bool writeFileAtomic(const std::string& path, std::string_view bytes) const;
+    /// Removes the temporary files that writes of `path` by processes no longer running left
+    /// behind (a crash between create and rename); writeFileAtomic calls it after each write.
+    static void removeStaleTemporaries(const std::string& path);
     /// Removes the file; true when it is gone afterwards (also when it never existed).
     bool deleteFile(const std::string& path) const;
 

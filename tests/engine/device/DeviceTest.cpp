@@ -151,6 +151,24 @@ TEST_F(DeviceTest, AtomicWriteReplacesContentAndLeavesNoTempFile) {
     EXPECT_FALSE(device_.readFile(device_.dataDir()).has_value());
 }
 
+TEST_F(DeviceTest, AWriteClearsTheTempFilesOfKilledWritersOnly) {
+    const std::string path = device_.dataPath("car3.jpg");
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string deadTemp = "car3.jpg.tmp-" + std::to_string(dead) + "-4";
+    const std::string liveTemp = "car3.jpg.tmp-" + std::to_string(getppid()) + "-0";  // a writer still running
+    const std::string ownTemp = "car3.jpg.tmp-" + std::to_string(getpid()) + "-99";   // this process's own
+    const std::string other = "car4.jpg.tmp-" + std::to_string(dead) + "-0";           // another file's
+    for (const std::string& name : {deadTemp, liveTemp, ownTemp, other, std::string("car3.jpg.tmp-x")})
+        std::ofstream(fs::path(device_.dataDir()) / name) << "half";
+    ASSERT_TRUE(device_.writeFileAtomic(path, "new"));
+    std::vector<std::string> want{"car3.jpg", liveTemp, ownTemp, "car3.jpg.tmp-x", other};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(device_.dataDir()), want);
+}
+
 TEST_F(DeviceTest, FailedAtomicWriteKeepsOldFileAndLeavesNoTempFile) {
     const fs::path dir = device_.dataDir();
     const std::string old = "old content";

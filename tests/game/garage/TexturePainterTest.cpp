@@ -480,7 +480,7 @@ TEST_F(TexturePainterTest, AKilledSaveLeavesTheOldOrTheNewPaintNeverABrokenOne) 
         sl::Device device;
         ASSERT_TRUE(device.writeFileAtomic(file, red.encodeJpeg(75)));
     }
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 24; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
@@ -500,7 +500,7 @@ TEST_F(TexturePainterTest, AKilledSaveLeavesTheOldOrTheNewPaintNeverABrokenOne) 
         char byte = 0;
         ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the game did not start saving";
         close(ready[0]);
-        usleep(useconds_t(1000 + round * 1700));
+        usleep(useconds_t(500 + round * 830));  // across one save and a half
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -517,6 +517,67 @@ TEST_F(TexturePainterTest, AKilledSaveLeavesTheOldOrTheNewPaintNeverABrokenOne) 
             EXPECT_EQ(bool(near(pixel(img, uv), kRed, 8)), bool(near(centre, kRed, 8))) << "round " << round << ": mixed";
         engine.reset();
     }
+    // The next save clears what the killed ones left half-way.
+    ASSERT_TRUE(sl::Device().writeFileAtomic(file, "x"));
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        EXPECT_EQ(entry.path().filename().string().find("car2.jpg.tmp-"), std::string::npos)
+            << entry.path();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Paint files that are not the game's ----------------------------------------------------
+
+struct BadFileCase {
+    const char* what;
+    std::string (*bytes)();
+};
+
+std::string paintJpeg(int w, int h) {
+    sl::Image img(w, h, 3);
+    for (size_t i = 0; i < img.pixels().size(); ++i) img.pixels()[i] = uint8_t(i * 7);
+    return img.encodeJpeg(75);
+}
+
+class BadPaintFile : public TexturePainterTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadPaintFile, IsIgnoredWithAWarningNamingIt) {
+    launch();
+    const std::string path = CarPaintFile::Path(*engine, 5);
+    { std::ofstream(path, std::ios::binary) << GetParam().bytes(); }
+    sl::Log::clearLines();
+    EXPECT_EQ(CarPaintFile::Load(*engine, 5), nullptr) << GetParam().what;
+    bool named = false;
+    for (const std::string& line : sl::Log::lines()) named = named || line.find(path) != std::string::npos;
+    EXPECT_TRUE(named) << GetParam().what << ": the warning names the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPaintFile,
+    ::testing::Values(
+        BadFileCase{"empty", [] { return std::string(); }},
+        BadFileCase{"text", [] { return std::string("not a jpeg at all"); }},
+        BadFileCase{"a JPEG cut in half, as a crash during a plain write leaves it",
+                    [] {
+                        std::string j = paintJpeg(512, 512);
+                        return j.substr(0, j.size() / 2);
+                    }},
+        BadFileCase{"a PNG under the JPEG's name",
+                    [] {
+                        sl::Image img(16, 16, 3);
+                        return img.encodePng();
+                    }},
+        BadFileCase{"a JPEG wider than any paint", [] { return paintJpeg(4097, 8); }}));
+
+TEST_F(TexturePainterTest, AGoodPaintFileLoadsAsAnRgbTexture) {
+    launch();
+    { std::ofstream(CarPaintFile::Path(*engine, 5), std::ios::binary) << paintJpeg(64, 32); }
+    auto paint = CarPaintFile::Load(*engine, 5);
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->width(), 64);
+    EXPECT_EQ(paint->format(), sl::TextureFormat::RGB24);
 }
 
 }  // namespace
