@@ -109,7 +109,7 @@ public:
         events_.clear();
         pump_->poll(events_);
         for (const sl::PlatformEvent& e : events_) {
-            feed_.apply(engine_.input(), e);
+            feed_.apply(engine_.liveInput(), e);
             applicationEvent(e);
         }
     }

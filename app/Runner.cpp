@@ -15,10 +15,12 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
+#include "engine/input/ReplayPlayer.h"
 #include "engine/input/ScriptTimeline.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/ReplaySession.h"
 #include "engine/runtime/SceneLoader.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/ui/UiSystem.h"
@@ -103,40 +105,6 @@ sl::GraphicsApi graphicsApi(const sl::Prefs& prefs, bool gles) {
     return sl::GraphicsApi::DesktopGl;
 }
 
-// A recording plays only on the game and content it was made with: anything else would replay
-// wrongly without a word, so it is refused with what differs.
-bool replayable(const sl::InputRecording& r, const std::string& file, uint64_t contentHash, std::string& why) {
-    const std::string version = r.info.value("version", "");
-    if (version != STUNTLINE_VERSION_LABEL) {
-        why = file + ": recorded by version '" + version + "', this is " STUNTLINE_VERSION_LABEL;
-        return false;
-    }
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(contentHash));
-    if (r.info.value("contentHash", "") != hash) {
-        why = file + ": recorded on other content (hash " + r.info.value("contentHash", "none") +
-              ", this content " + hash + "): it would not play the same";
-        return false;
-    }
-    if (!r.info.contains("scene") || !r.info["scene"].is_string() || !r.info.contains("seed") ||
-        !r.info["seed"].is_number_unsigned()) {
-        why = file + ": the recording names no scene or seed";
-        return false;
-    }
-    return true;
-}
-
-// The stored settings of the recording's start, written before anything reads them.
-void applyRecordedPrefs(const sl::InputRecording& r, sl::Prefs& prefs) {
-    prefs.deleteAll();
-    for (const auto& [key, typed] : r.prefs.items()) {
-        if (!typed.is_object() || typed.size() != 1) continue;
-        if (typed.contains("int") && typed["int"].is_number_integer()) prefs.setInt(key, typed["int"].get<int>());
-        else if (typed.contains("float") && typed["float"].is_number()) prefs.setFloat(key, typed["float"].get<float>());
-        else if (typed.contains("string") && typed["string"].is_string()) prefs.setString(key, typed["string"]);
-    }
-}
-
 }  // namespace
 
 int run(const Options& options) {
@@ -181,9 +149,11 @@ int run(const Options& options) {
     sl::Engine engine(eo);
     if (replay) {
         std::string why;
-        if (!replayable(*replay, options.replayFile, engine.contentHash(), why)) return fail(kExitUsage, why);
+        if (!sl::ReplaySession::playable(*replay, options.replayFile, STUNTLINE_VERSION_LABEL, engine.contentHash(), why))
+            return fail(kExitUsage, why);
     }
     Config::addToDump(engine.dumpHooks());
+    Config::keepAcrossReplays(engine.replays());
     if (engine.device().dataDir().empty())
         return fail(kExitFatal, "cannot use the data directory '" + eo.dataDir + "'");
     sl::Log::setFile(engine.device().dataPath("stuntline.log"));
@@ -200,7 +170,7 @@ int run(const Options& options) {
         engine.prefs().set(key, value);
     }
     if (!options.prefs.empty()) engine.prefs().save();
-    if (replay) applyRecordedPrefs(*replay, engine.prefs());
+    if (replay) sl::ReplaySession::applyRecordedPrefs(*replay, engine.prefs());
 
     std::optional<sl::ScriptTimeline> script;
     if (!options.scriptFile.empty()) {
@@ -208,11 +178,11 @@ int run(const Options& options) {
         script = sl::ScriptTimeline::load(options.scriptFile, error);
         if (!script) return fail(kExitUsage, error);
     }
+    std::optional<sl::ReplayPlayer> player;
     if (replay) {
         std::string error;
-        script = sl::ScriptTimeline::parse(nlohmann::json{{"events", replay->events}}.dump(),
-                                           options.replayFile, error);
-        if (!script) return fail(kExitUsage, error);
+        player = sl::ReplayPlayer::create(*replay, options.replayFile, error);
+        if (!player) return fail(kExitUsage, error);
     }
 
     PlatformSetup setup;
@@ -233,11 +203,30 @@ int run(const Options& options) {
     engine.scenes().setSynchronousLoads(fixedFrames);
     // A fixed-frame run sees each remote answer on the frame it was asked for, every time.
     engine.remoteConfig().setWaitForAnswers(fixedFrames);
+    // The run's own clock: the game's, but for the time spent watching a replay in the game
+    // (whose scene has a clock of its own). A script's events and the dumps follow it.
+    double runClock = 0;
     engine.pollInput = [&](float) {
-        // A replay is fed only what was recorded: the player's own keys would change the run.
-        if (!replay) platform->pollEvents();
+        if (player) {
+            // A replay is fed only what was recorded: the player's own keys would change the run.
+            player->feed(engine.time().unscaledTime(), engine.input(), [&](const std::string& path) {
+                engine.recorder().click(path);
+                platform->click(path);
+            });
+            player->advance();
+            return;
+        }
+        platform->pollEvents();
         if (script)
-            script->apply(engine.time().unscaledTime(), engine.input(), [&](const std::string& path) {
+            script->apply(runClock, engine.liveInput(), [&](const std::string& path) {
+                // While a replay is watched, clicks reach the viewer's controls by name.
+                sl::ReplaySession& viewer = engine.replays();
+                if (viewer.viewing()) {
+                    const std::string prefix = sl::ReplaySession::kPrefix;
+                    if (path.rfind(prefix, 0) != 0 || !viewer.press(path.substr(prefix.size())))
+                        sl::Log::warning("click '" + path + "': not a control of the replay viewer");
+                    return;
+                }
                 engine.recorder().click(path);
                 platform->click(path);
             });
@@ -269,16 +258,16 @@ int run(const Options& options) {
     };
     int64_t frameLimit =
         options.runSeconds ? int64_t(std::llround(*options.runSeconds / double(options.frameTime))) : -1;
-    if (replay) {
-        const auto recorded = int64_t(replay->frameTimes.size());
+    if (player) {
+        const auto recorded = int64_t(player->frames());
         frameLimit = frameLimit < 0 ? recorded : std::min(frameLimit, recorded);
     }
     double lastReal = 0;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         float dt;
         double now;
-        if (replay) {
-            dt = replay->frameTimes[size_t(frame)];
+        if (player) {
+            dt = player->nextFrameTime();
             now = engine.time().unscaledTime() + double(dt);
         } else if (fixedFrames) {
             // Scripted runs are deterministic: every clock follows the fixed frame time.
@@ -289,21 +278,22 @@ int run(const Options& options) {
             dt = float(std::min(0.1, std::max(0.0, now - lastReal)));
             lastReal = now;
         }
+        runClock += dt;
         engine.frame(dt, now);
         if (!engine.resources().contentErrors().empty()) return reportContentErrors(engine);
 
-        double t = engine.time().unscaledTime();
+        const double t = runClock;
         // Half a frame of slack: frame times summed in floats fall just short of the mark.
-        const double slack = 0.5 * double(engine.time().unscaledDeltaTime()) + 1e-9;
+        const double slack = 0.5 * double(dt) + 1e-9;
         if (dumpEvery.is_open() && t + slack >= nextDump) {
             dumpEvery << dumpLine(engine);
             lastDumpFrame = engine.time().frameCount();
             while (t + slack >= nextDump) nextDump += options.dumpEvery;
         }
-        if (stats.is_open() || showStats || engine.input().getKeyDown("f3")) {
+        if (stats.is_open() || showStats || engine.liveInput().getKeyDown("f3")) {
             nlohmann::json s = frameStats(engine);
             if (stats.is_open()) stats << s.dump() << "\n";
-            if (engine.input().getKeyDown("f3")) showStats = !showStats;
+            if (engine.liveInput().getKeyDown("f3")) showStats = !showStats;
             if (ui) ui->setStatsText(showStats ? overlayText(s) : std::string());
         }
         for (auto it = shots.begin(); it != shots.end();) {

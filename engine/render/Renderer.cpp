@@ -249,7 +249,7 @@ void Renderer::animate(float dt) {
 void Renderer::render() {
     auto start = std::chrono::steady_clock::now();
     stats_ = {};
-    if (!hasGl()) {
+    if (!hasGl() || !engine().drawing()) {
         // Nothing is drawn, but overlay users still run their layout code.
         OverlayContext ctx(width_, height_, nullptr);
         for (auto& o : std::vector<Overlay>(overlays_)) o.draw(ctx);

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/ReplaySession.h"
 #include "engine/runtime/SceneLoader.h"
 #include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
@@ -24,7 +25,8 @@ Engine::Engine(const EngineOptions& options)
       analytics_(std::make_unique<Analytics>("")),
       remoteConfig_(std::make_unique<RemoteConfig>(options.remoteConfigUrl)),
       ads_(std::make_unique<AdMediation>()),
-      recorder_(std::make_unique<InputRecorder>()) {
+      recorder_(std::make_unique<InputRecorder>()),
+      replay_(std::make_unique<ReplaySession>(*this)) {
     input_->onFeed = [this](const InputFeedRecord& r) { recorder_->feed(r); };
     ads_->setNetworkFile(options_.contentRoot + "/services/HouseAds.json");
     ads_->setReachability([this] { return device_->reachability() != Reachability::NotReachable; });
@@ -44,9 +46,25 @@ Engine::Engine(const EngineOptions& options)
     loader_ = std::make_unique<SceneLoader>(*this);
     services_.scenes = loader_.get();
     services_.recorder = recorder_.get();
+    services_.replays = replay_.get();
+}
+
+void Engine::refreshServices() {
+    services_.input = input_.get();
+    services_.prefs = prefs_.get();
+    services_.analytics = analytics_.get();
+    services_.remoteConfig = remoteConfig_.get();
+    services_.ads = ads_.get();
+}
+
+Input& Engine::liveInput() {
+    if (Input* live = replay_->liveInput()) return *live;
+    return *input_;
 }
 
 Engine::~Engine() {
+    // A viewing still on gives the live game back first, so its store is the one closed.
+    replay_.reset();
     // Objects go first: their onDestroy may still reach systems and services.
     loader_.reset();
     scene_->clear();
@@ -68,6 +86,7 @@ uint64_t Engine::contentHash() {
 }
 
 void Engine::beginScene(const std::string& name) {
+    if (replay_->viewing()) return;  // the viewer seeds the recorded scene and records nothing
     ++sceneStarts_;
     // Each scene starts the random source afresh from a seed of its own, so a scene's run can
     // be played again on its own, in a process that starts with it.
@@ -102,8 +121,16 @@ void Engine::runPhysicsSteps() {
     }
 }
 
-// The frame order the game relies on, in one place.
 void Engine::frame(float unscaledDt, double realNow) {
+    if (replay_->viewing())
+        replay_->displayFrame(unscaledDt, realNow);
+    else
+        runFrame(unscaledDt, realNow);
+    replay_->startIfAsked();
+}
+
+// The frame order the game relies on, in one place.
+void Engine::runFrame(float unscaledDt, double realNow) {
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
@@ -112,8 +139,12 @@ void Engine::frame(float unscaledDt, double realNow) {
     time_.beginFrame(unscaledDt, realNow);
     recorder_->beginFrame(unscaledDt);
 
+    const bool viewing = replay_->viewing();
     input_->beginFrame();
-    if (pollInput) pollInput(unscaledDt);
+    if (viewing)
+        replay_->feedRecorded();
+    else if (pollInput)
+        pollInput(unscaledDt);
     input_->update(unscaledDt);
     // Input routing runs before physics, so this frame's commands drive this frame's steps.
     scene_->runPendingStarts();
@@ -125,7 +156,7 @@ void Engine::frame(float unscaledDt, double realNow) {
 
     scene_->runPendingStarts();
     scene_->update();
-    scheduler_.run(time_);
+    services_.scheduler->run(time_);
     // Service answers arrive with the delayed calls, on this (the main) thread.
     remoteConfig_->dispatch();
     ads_->update(time_.realtimeSinceStartup());
@@ -136,7 +167,9 @@ void Engine::frame(float unscaledDt, double realNow) {
     scene_->lateUpdate();
 
     const Clock::time_point renderStart = Clock::now();
+    if (viewing && drawing_) replay_->beforeDraw();
     for (auto& s : systems_) s.system->render();
+    if (viewing && drawing_) replay_->afterDraw();
     const Clock::time_point renderEnd = Clock::now();
     timings_.physicsMs = ms(physicsStart, physicsEnd);
     timings_.behavioursMs = ms(physicsEnd, renderStart);
@@ -145,7 +178,11 @@ void Engine::frame(float unscaledDt, double realNow) {
     scene_->flushDestroys();
     for (auto& s : systems_) s.system->endFrame();
 
-    loader_->switchIfDue();
+    // A recorded run that went on to another scene ends where it was: the viewer stays.
+    if (viewing)
+        loader_->dropDueSwitch();
+    else
+        loader_->switchIfDue();
     timings_.frameMs = ms(start, Clock::now());
 }
 

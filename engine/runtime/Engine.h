@@ -50,6 +50,7 @@ struct FrameTimings {
 };
 
 class InputRecorder;
+class ReplaySession;
 
 class Engine : public EngineContext {
 public:
@@ -65,7 +66,11 @@ public:
     const FrameTimings& lastFrameTimings() const { return timings_; }
 
     /// Called on every frame's poll-input step (the app hooks the SDL backend or a script).
+    /// It feeds liveInput(): while a replay is watched that is the viewer's, not the game's.
     std::function<void(float dt)> pollInput;
+    /// Where the player's own input goes: the game's input, or the replay viewer's while one
+    /// is on (the game is then fed by the recording).
+    Input& liveInput();
     /// Set when someone asked to quit (device quit, window close).
     bool quitRequested() const;
 
@@ -76,7 +81,12 @@ public:
     uint64_t contentHash();
 
 private:
+    friend class ReplaySession;
+    /// One frame of the game (while viewing, one recorded frame).
+    void runFrame(float unscaledDt, double realNow);
     void runPhysicsSteps();
+    /// Points the services at the objects owned now (after the replay viewer swapped them).
+    void refreshServices();
 
     EngineOptions options_;
     Time time_;
@@ -93,6 +103,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<ReplaySession> replay_;
     std::optional<uint64_t> contentHash_;
     uint64_t sceneStarts_ = 0;
 };

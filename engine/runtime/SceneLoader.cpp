@@ -71,6 +71,11 @@ void SceneLoader::cancelAsync(const std::shared_ptr<AsyncLoad>& op) {
     Log::info("Background load of '" + op->name_ + "' cancelled");
 }
 
+void SceneLoader::dropDueSwitch() {
+    if (asyncLoad_ && asyncLoad_->ready_.load() && asyncLoad_->allowSceneActivation) cancelAsync(asyncLoad_);
+    if (!asyncLoad_) pendingName_.clear();
+}
+
 void SceneLoader::switchIfDue() {
     if (asyncLoad_ && asyncLoad_->ready_.load() && asyncLoad_->allowSceneActivation) {
         std::shared_ptr<AsyncLoad> op = std::move(asyncLoad_);

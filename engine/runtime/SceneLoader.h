@@ -53,7 +53,11 @@ public:
     /// Background loads read their file at once on the calling thread (deterministic runs:
     /// the load is ready after the same number of frames every time). Activation still waits.
     void setSynchronousLoads(bool on) { synchronousLoads_ = on; }
+    bool synchronousLoads() const { return synchronousLoads_; }
 
+    /// Forgets a switch that would happen now (asked for, or a ready and allowed background
+    /// load) without loading anything.
+    void dropDueSwitch();
     /// The frame's "scene load switch" step.
     void switchIfDue();
     bool isLoading() const { return !pendingName_.empty() || asyncLoad_ != nullptr; }

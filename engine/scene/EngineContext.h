@@ -18,6 +18,7 @@ class Input;
 class InputRecorder;
 class Prefs;
 class RemoteConfig;
+class ReplaySession;
 class Resources;
 class Scene;
 class SceneLoader;
@@ -45,6 +46,11 @@ public:
     AdMediation& ads() const { return *services_.ads; }
     /// The input of the scene running now, as it was fed (restarted when each scene starts).
     InputRecorder& recorder() const { return *services_.recorder; }
+    /// Watching a recorded run in the game (the viewer), and whether one is on.
+    ReplaySession& replays() const { return *services_.replays; }
+    /// This frame's picture is drawn (false for the frames a replay viewer runs through
+    /// unseen: everything runs as on a headless frame, nothing reaches the screen).
+    bool drawing() const { return drawing_; }
     /// What this engine's dump shows beyond its own state (probes of modules and the game).
     DumpHooks& dumpHooks() const { return *services_.dump; }
     /// A run without window or audio device.
@@ -92,6 +98,7 @@ protected:
         RemoteConfig* remoteConfig = nullptr;
         AdMediation* ads = nullptr;
         InputRecorder* recorder = nullptr;
+        ReplaySession* replays = nullptr;
     };
     struct SystemEntry {
         std::type_index type;
@@ -102,6 +109,7 @@ protected:
     bool headless_ = false;
     bool debug_ = false;
     bool bot_ = false;
+    bool drawing_ = true;
     std::vector<SystemEntry> systems_;
 };
 

@@ -24,6 +24,7 @@ public:
     /// advances with realtimeSinceStartup(), so a scripted run sees the same dates every time.
     void setUtcStart(std::optional<double> secondsSince1970) { utcStart_ = secondsSince1970; }
     bool utcFixed() const { return utcStart_.has_value(); }
+    std::optional<double> utcStart() const { return utcStart_; }
     /// Game time of the physics steps taken so far.
     double fixedTime() const { return fixedTime_; }
 

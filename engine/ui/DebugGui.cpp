@@ -144,6 +144,16 @@ void DebugGui::label(const Rect& rect, const std::string& text) {
     endCall();
 }
 
+void DebugGui::fill(const Rect& rect, Color color, float rounding) {
+    ContextScope scope(context_);
+    if (!beginCall(rect, false)) return;
+    auto channel = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    ImGui::GetWindowDrawList()->AddRectFilled(
+        {rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height},
+        IM_COL32(channel(color.r), channel(color.g), channel(color.b), channel(color.a)), rounding);
+    endCall();
+}
+
 void DebugGui::box(const Rect& rect, const std::string& title) {
     ContextScope scope(context_);
     if (!beginCall(rect, false)) return;

@@ -34,6 +34,8 @@ public:
     bool button(const Rect& rect, const std::string& label);
     /// Text in `rect`, wrapped to its width.
     void label(const Rect& rect, const std::string& text);
+    /// A rectangle filled with one colour (rounded corners of `rounding` pixels).
+    void fill(const Rect& rect, Color color, float rounding = 0);
     /// A dark box with an optional title at its top.
     void box(const Rect& rect, const std::string& title = {});
     /// A texture stretched over `rect` (upright), tinted.

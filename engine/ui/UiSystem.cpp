@@ -232,25 +232,40 @@ void UiSystem::render() {
     if (!engine_.system<Renderer>()) drawFrame(nullptr);
 }
 
+void UiSystem::setOverlayGui(std::function<void(DebugGui&)> draw, const Input* input) {
+    overlayDraw_ = std::move(draw);
+    overlayInput_ = overlayDraw_ ? input : nullptr;
+    if (overlayDraw_ && !overlayGui_)
+        overlayGui_ = std::make_unique<DebugGui>(fonts_->available() ? fonts_->path() : std::string());
+}
+
 void UiSystem::drawFrame(OverlayContext* overlay) {
     int64_t frame = engine_.time().frameCount();
-    if (frame == drawnFrame_) return;
+    if (frame == drawnFrame_ && !redraw_) return;
     drawnFrame_ = frame;
     Vec2 screen = screenSize();
-    if (overlay && overlay->drawing()) {
+    const bool drawing = overlay && overlay->drawing();
+    if (drawing) {
         updateLayout();
         CanvasDrawer::submit(CanvasDrawer::build(rootCanvases(), screen, *fonts_), *overlay);
     }
-    gui_->beginFrame(screen, engine_.input(), engine_.time().unscaledDeltaTime());
-    engine_.scene().drawGui();
-    if (!statsText_.empty()) {
-        int lines = 1 + int(std::count(statsText_.begin(), statsText_.end(), '\n'));
-        Rect r{8, 8, 260, 12.0f + 18.0f * float(lines)};
-        gui_->setDepth(-1000);  // over whatever the game draws
-        gui_->box(r);
-        gui_->label({r.x + 8, r.y + 4, r.width - 16, r.height - 8}, statsText_);
+    if (!redraw_) {
+        gui_->beginFrame(screen, engine_.input(), engine_.time().unscaledDeltaTime());
+        engine_.scene().drawGui();
+        if (!statsText_.empty()) {
+            int lines = 1 + int(std::count(statsText_.begin(), statsText_.end(), '\n'));
+            Rect r{8, 8, 260, 12.0f + 18.0f * float(lines)};
+            gui_->setDepth(-1000);  // over whatever the game draws
+            gui_->box(r);
+            gui_->label({r.x + 8, r.y + 4, r.width - 16, r.height - 8}, statsText_);
+        }
+        gui_->endFrame(drawing ? overlay : nullptr);
     }
-    gui_->endFrame(overlay && overlay->drawing() ? overlay : nullptr);
+    if (overlayDraw_ && overlayInput_ && drawing) {
+        overlayGui_->beginFrame(screen, *overlayInput_, engine_.time().unscaledDeltaTime());
+        overlayDraw_(*overlayGui_);
+        overlayGui_->endFrame(overlay);
+    }
 }
 
 }  // namespace sl

@@ -8,6 +8,7 @@
 // object this system keeps in the scene, first of all behaviours), so behaviours see this
 // frame's presses and selection in their update. Colour fades and scroll inertia advance in
 // real time, and canvases and the debug GUI draw, in the render step.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class DebugGui;
 class EngineContext;
 class FontLibrary;
 class GameObject;
+class Input;
 class OverlayContext;
 class PointerRouter;
 class Resources;
@@ -67,6 +69,13 @@ public:
     /// for with F3); empty draws nothing.
     void setStatsText(std::string text) { statsText_ = std::move(text); }
     const std::string& statsText() const { return statsText_; }
+    /// A GUI drawn over everything on every drawn frame with its own pointer (the replay
+    /// viewer's controls, fed by the player while the game is fed by a recording); an empty
+    /// function removes it. `input` must outlive the setting.
+    void setOverlayGui(std::function<void(DebugGui&)> draw, const Input* input);
+    /// The next draws show the frame already drawn again (canvases and the overlay GUI; the
+    /// game's own onGui does not run twice for one frame).
+    void setRedraw(bool on) { redraw_ = on; }
     EngineContext& engine() const { return engine_; }
 
     /// Routes this frame's pointer events (called by the EventSystem object's update).
@@ -108,6 +117,10 @@ private:
     std::shared_ptr<bool> alive_;  // the overlay callback outlives us inside the renderer
     bool overlayAdded_ = false;
     int64_t drawnFrame_ = -1;
+    bool redraw_ = false;
+    std::function<void(DebugGui&)> overlayDraw_;
+    const Input* overlayInput_ = nullptr;
+    std::unique_ptr<DebugGui> overlayGui_;
 };
 
 }  // namespace sl

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/ReplaySession.h"
 #include "engine/scene/DumpHooks.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -39,6 +40,8 @@ struct Field {
     const char* name;
     std::function<void(Json&)> dump;
     std::function<void()> restore;
+    std::function<std::function<void()>()> save;  // the value now, as a call that puts it back
+    std::function<void()> freshRun;                // the start value, but for a living object's reference
 };
 
 // Captures the field's value as it is during static initialisation, which is its initial
@@ -46,7 +49,20 @@ struct Field {
 template <class T>
 Field field(const char* name, T& value) {
     return {name, [&value](Json& out) { out = dumpValue(value); },
+            [&value, initial = value] { value = initial; },
+            [&value] { return std::function<void()>([&value, saved = value] { value = saved; }); },
             [&value, initial = value] { value = initial; }};
+}
+// A reference to an object that outlived the scene (kept across loads) stays: a new process
+// would have made the same object, and the scene finds it there instead of making another.
+template <class T>
+Field field(const char* name, sl::Ref<T>& value) {
+    return {name, [&value](Json& out) { out = dumpValue(value); },
+            [&value, initial = value] { value = initial; },
+            [&value] { return std::function<void()>([&value, saved = value] { value = saved; }); },
+            [&value, initial = value] {
+                if (!sl::Object::find(value.id())) value = initial;
+            }};
 }
 
 #define CONFIG_FIELD(f) field(#f, Config::f)
@@ -116,6 +132,22 @@ const std::vector<Field> kFields = {
 
 void Config::restoreDefaults() {
     for (const Field& f : kFields) f.restore();
+}
+
+std::function<void()> Config::save() {
+    std::vector<std::function<void()>> restorers;
+    for (const Field& f : kFields) restorers.push_back(f.save());
+    return [restorers] {
+        for (const auto& r : restorers) r();
+    };
+}
+
+void Config::keepAcrossReplays(sl::ReplaySession& replays) {
+    // A replay watched in the game plays as in a new process, from the start values; what it
+    // did to them (coins won again, the scene's references) is undone when it is left.
+    replays.setProcessState({&Config::save, [] {
+                                 for (const Field& f : kFields) f.freshRun();
+                             }});
 }
 
 void Config::addToDump(sl::DumpHooks& hooks) {

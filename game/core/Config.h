@@ -4,6 +4,7 @@
 // behaviour of each kind in the running scene. Plain static fields, read and written in place
 // on the main thread; readers poll them every frame or physics step.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/scene/Object.h"
@@ -12,6 +13,7 @@ namespace sl {
 class AudioSource;
 class DumpHooks;
 class GameObject;
+class ReplaySession;
 }  // namespace sl
 
 // Registry targets. Each registers itself at creation; a destroyed one reads as absent.
@@ -144,4 +146,8 @@ public:
     static void restoreDefaults();
     /// Lists every field under "config" in the dumps of the engine that owns `hooks`.
     static void addToDump(sl::DumpHooks& hooks);
+    /// Every field's value now, as a call that puts them all back.
+    static std::function<void()> save();
+    /// A replay watched in the game starts from the start values and gives the live ones back.
+    static void keepAcrossReplays(sl::ReplaySession& replays);
 };
