@@ -86,7 +86,9 @@ void StartUp::LoadSettings() {
 
 void StartUp::SpawnThirdParty() {
     // Carries the click sound and the other pieces every menu needs; a DontDestroy on it keeps
-    // it for the whole run.
+    // it for the whole run. One is enough: a process set up again (a replay watched in the
+    // game starts as a new process would) finds the one it made before.
+    if (sl::GameObject* kept = scene().find("ThirdParty"); kept && kept->transform().parent() == nullptr) return;
     auto prefab = engine().resources().load("ClicButton");
     if (!prefab) return;
     sl::GameObject& go = sl::instantiate(scene(), *prefab);

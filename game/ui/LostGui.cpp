@@ -4,8 +4,11 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/ReplaySession.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -15,6 +18,7 @@
 #include "game/core/StoredKeys.h"
 #include "game/missions/ManageMission.h"
 #include "game/missions/MissionSmash.h"
+#include "game/missions/RaceGhost.h"
 #include "game/ui/ManageDialog.h"
 
 namespace {
@@ -82,6 +86,28 @@ void LostGui::onClick_Home() {
     GameManager::Instance(scene()).LoadScene(Constant::SCENE_GARAGE);
 }
 
+void LostGui::onClick_Replay() {
+    click();
+    MissionSmash* race = Config::MySmash.get();
+    RaceGhost* ghost = race ? race->raceGhost.get() : nullptr;
+    std::string error = "no race here";
+    if (ghost) {
+        const std::string file = RaceGhost::LastRunPath(engine().device().dataDir(), ghost->LevelKey());
+        // The way back is the panel's: the level again from its start, or the menu.
+        // The level again is the level won, not the next one a won flag would open.
+        const bool story = Config::GAMEMODE == GameMode::StoryMode;
+        auto sameLevel = [story](sl::EngineContext& e) {
+            (story ? StoredKeys::WinLevelGT : StoredKeys::WinLevelMega).write(e.prefs(), 0);
+            e.prefs().save();
+        };
+        std::vector<sl::ReplaySession::Exit> exits = {{"RETRY", scene().name(), sameLevel},
+                                                      {"MENU", Constant::SCENE_GARAGE, {}}};
+        if (engine().replays().watch(file, std::move(exits), "Player", error)) return;
+    }
+    sl::Log::warning("REPLAY: " + error);
+    engine().device().showToast("This run cannot be replayed");
+}
+
 void LostGui::onClick_Leaderboard() { click(); }
 void LostGui::onClick_Achivement() { click(); }
 void LostGui::onClick_HisgscoreBT() { click(); }
@@ -127,6 +153,7 @@ SL_REGISTER_COMPONENT(LostGui) {
         .handler("onClick_UseRespawn", &L::onClick_UseRespawn)
         .handler("onClick_Retry", &L::onClick_Retry)
         .handler("onClick_Home", &L::onClick_Home)
+        .handler("onClick_Replay", &L::onClick_Replay)
         .handler("onClick_Leaderboard", &L::onClick_Leaderboard)
         .handler("onClick_Achivement", &L::onClick_Achivement)
         .handler("onClick_HisgscoreBT", &L::onClick_HisgscoreBT)

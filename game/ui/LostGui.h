@@ -1,7 +1,7 @@
 #pragma once
 // The end-of-race dialog: after a win it opens the result panel (the win panel's animation
 // saves the level progress); after a loss it respawns the player at the checkpoint without
-// showing anything.
+// showing anything. The win panel's REPLAY opens the run just won in the replay viewer.
 #include <string>
 
 #include "engine/scene/Behaviour.h"
@@ -27,6 +27,9 @@ public:
     void onClick_UseRespawn();
     void onClick_Retry();
     void onClick_Home();
+    /// Watches the level's last run (stored at the win) in the replay viewer; its exits lead
+    /// to the level again or to the menu.
+    void onClick_Replay();
     void onClick_Leaderboard();
     void onClick_Achivement();
     void onClick_HisgscoreBT();

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -167,12 +168,98 @@ TEST_F(ReplayTest, TheBestRunRacesAsAGhostAndEverySplitReadsAgainstIt) {
     for (const Json& c : best["race"]["checkpoints"]) reached += c.is_number() ? 1 : 0;
     EXPECT_EQ(int(splits.size()), reached) << "one red split at every checkpoint the ghost passed";
 
+    // The ghost has the look of the car the best run was driven in, not of the car driven now.
+    const fs::path script = dir / "car3.json";
+    std::ofstream(script) << "{\"events\": [" << hold << "]}";
+    auto other = run({"--headless", "--scene", "GT", "--data-dir", data.string(), "--script", script.string(), "--pref",
+                      "int:WinLevelGT=0", "--pref", "int:CurrentLevelGT=0", "--pref", "int:car-id=3", "--run-seconds",
+                      "6", "--dump", (dir / "car3.json.dump").string()});
+    ASSERT_EQ(other.exitCode, 0) << other.output;
+    const Json withCar3 = load(dir / "car3.json.dump");
+    ASSERT_EQ(best["info"]["car"], 0);
+    EXPECT_EQ(withCar3["objects"]["Levels/Level1/Race"]["state"]["ghost"], true);
+    EXPECT_EQ(withCar3["objects"]["Levels/Level1/Race"]["state"]["ghostCar"], 0);
+
     // The stored best run is a recording like any other: it plays the winning run again.
     auto replayed = run({"--headless", "--replay", (data / "replays" / "GT-0-best.json").string(), "--dump",
                          (dir / "best.json").string()});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     const Json end = load(dir / "best.json");
     EXPECT_EQ(end["config"]["Step"], 9) << "the replay ends in the win, as the run did";
+}
+
+// The win panel's REPLAY: the run just won plays again in the game; pausing stops its clock, a
+// press on the scrub bar and a step show exactly what a replay from the command line shows at
+// that frame, and RETRY leads back to the same level, live.
+TEST_F(ReplayTest, TheWinPanelReplaysTheRunScrubsStepsAndLeadsBackToTheLevel) {
+    const fs::path data = dir / "data";
+    // The scrub bar of an 800 x 480 screen spans x 16..784 at 81 px from the bottom.
+    const std::string script = R"({"events": [{"t": 2.5, "key": "up", "down": true},
+      {"t": 31, "click": "RaceUI/Canvas/LostUI/BtnReplay"},
+      {"t": 31.2, "click": "ReplayViewer/PlayPause"},
+      {"t": 32.2, "mouse": {"x": 400, "y": 81, "button": "left", "down": true}},
+      {"t": 32.4, "mouse": {"x": 400, "y": 81, "button": "left", "down": false}},
+      {"t": 32.7, "click": "ReplayViewer/Step"},
+      {"t": 33.7, "click": "ReplayViewer/RETRY"},
+      {"t": 34, "key": "up", "down": true}]})";
+    std::ofstream(dir / "viewer.json") << script;
+    auto r = run({"--headless", "--scene", "GT", "--data-dir", data.string(), "--script", (dir / "viewer.json").string(),
+                  "--pref", "int:WinLevelGT=0", "--pref", "int:CurrentLevelGT=0", "--run-seconds", "40",
+                  "--dump-every", "0.5", (dir / "viewer.jsonl").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<Json> dumps = lines(dir / "viewer.jsonl");
+    ASSERT_EQ(dumps.size(), 80u);
+    auto at = [&](double t) { return dumps[size_t(std::lround(t * 2)) - 1]; };
+    ASSERT_EQ(at(30.5)["config"]["Step"], 9) << "the race was won before the replay";
+
+    std::ifstream bestFile(data / "replays" / "GT-0-best.json");
+    const Json best = Json::parse(bestFile);
+    const double frameTime = best["frames"][0][1].get<double>();
+    double duration = 0;
+    for (const Json& f : best["frames"]) duration += f[0].get<double>() * f[1].get<double>();
+
+    // Paused: the replay's clock stands still while the game's runs on.
+    EXPECT_LT(at(31.5)["time"].get<double>(), 0.5) << "the replay starts from the race's start";
+    EXPECT_EQ(at(31.5)["time"], at(32.0)["time"]);
+    EXPECT_TRUE(world(at(31.5)) == world(at(32.0))) << "nothing moves while paused";
+    // The press at the middle of the bar, then one step: half the run and one frame.
+    const Json shown = at(33.0);
+    const auto frames = std::llround(shown["time"].get<double>() / frameTime);
+    EXPECT_EQ(frames, std::llround(duration / 2 / frameTime) + 1);
+    EXPECT_TRUE(world(shown) == world(at(33.5))) << "still paused after the step";
+
+    auto replayed = run({"--headless", "--replay", (data / "replays" / "GT-0-best.json").string(), "--run-seconds",
+                         std::to_string(double(frames) * frameTime), "--dump", (dir / "cli.json").string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    std::ifstream cliFile(dir / "cli.json");
+    const Json cli = Json::parse(cliFile);
+    EXPECT_EQ(cli["time"], shown["time"]);
+    EXPECT_EQ(cli["objects"]["Player"]["position"], shown["objects"]["Player"]["position"]);
+    EXPECT_EQ(cli["config"], shown["config"]);
+    // Everything of the replayed scene, to the bit. The objects kept across scene loads (the ad
+    // screen, the click sound) are the live game's own, not part of the run.
+    const std::set<std::string> kept = {"AdScreen", "ThirdParty"};
+    size_t compared = 0;
+    for (const auto& [path, o] : cli["objects"].items()) {
+        if (kept.count(path.substr(0, path.find('/')))) continue;
+        ++compared;
+        EXPECT_TRUE(o == shown["objects"].value(path, Json())) << path << " differs";
+    }
+    EXPECT_GT(compared, 100u);
+
+    // RETRY: the same level from its start, live. The game's clock stood still while the replay
+    // was watched and goes on from there; the player's keys drive the car again.
+    const Json back = at(35.0);
+    EXPECT_GT(back["time"].get<double>(), at(30.5)["time"].get<double>());
+    EXPECT_LT(back["time"].get<double>(), 34.0);
+    EXPECT_NE(back["config"]["Step"], 9);
+    EXPECT_NE(r.output.find("Replay left for GT"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.rfind("StoryModeManager: level 0"), r.output.find("StoryModeManager: level 0"))
+        << "the level opened again is the one won, not the next";
+    EXPECT_EQ(r.output.find("StoryModeManager: level 1"), std::string::npos);
+    const double z0 = at(35.0)["objects"]["Player"]["position"][2].get<double>();
+    const double z1 = at(40.0)["objects"]["Player"]["position"][2].get<double>();
+    EXPECT_GT(std::abs(z1 - z0), 5) << "the player drives the car again";
 }
 
 }  // namespace

@@ -229,7 +229,9 @@ def win_panel():
             button("BtnNext", "NEXT", rt(size=(200, 56), pos=(110, -120)),
                    call("PauseBox", "PauseGui", "onClick_UserRetry_Strory"), "#6fd66f"),
             button("BtnReStart", "RETRY", rt(size=(200, 56), pos=(-110, -120)), call(lg, "LostGui", "onClick_Retry")),
-            icon_button("BtnHome", "ui/IconHome", rt(size=(56, 56), pos=(0, -190)), call(lg, "LostGui", "onClick_Home"))]
+            icon_button("BtnHome", "ui/IconHome", rt(size=(56, 56), pos=(0, -190)), call(lg, "LostGui", "onClick_Home")),
+            button("BtnReplay", "REPLAY", rt(size=(160, 48), pos=(-150, -190)), call(lg, "LostGui", "onClick_Replay"),
+                   "#5aa0ff", 20)]
     anim = {"type": "AnimUIWin", "PointStart": ref("Canvas/LostUI/PointStart"),
             "PointCenter": ref("Canvas/LostUI/PointCenter"), "PointEnd": ref("Canvas/LostUI/PointEnd"),
             "img1": ref("Canvas/LostUI/BG/Img1"), "img2": ref("Canvas/LostUI/BG/Img2"),
