@@ -6,7 +6,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/input/InputRecording.h"
@@ -17,7 +19,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/core/Config.h"
+#include "game/core/StartUp.h"
+#include "game/garage/CarPaintFile.h"
 #include "game/core/StoredKeys.h"
 #include "game/missions/MissionSmash.h"
 #include "game/vehicle/CarPhysics.h"
@@ -58,6 +63,9 @@ void RaceGhost::RaceStarted() {
     ghost_ = nullptr;
     bestPath_.clear();
     bestCheckpoints_.clear();
+    bestCar_ = -1;
+    bestTires_ = 0;
+    bestPaint_ = -1;
     if (StoredKeys::ghost.read(engine().prefs()) == 0) return;
     loadBest();
     if (!bestPath_.empty()) buildGhost();
@@ -157,18 +165,71 @@ void RaceGhost::loadBest() {
     }
     for (const Json& c : best->race.value("checkpoints", Json::array()))
         bestCheckpoints_.push_back(c.is_number() ? c.get<float>() : kNotReached);
+    // The run's own car; a value out of range falls back to the player's car look.
+    const Json& info = best->info;
+    bestCar_ = info.contains("car") && info["car"].is_number_integer() ? info["car"].get<int>() : -1;
+    if (bestCar_ < 0 || bestCar_ > StartUp::kLastCar) bestCar_ = -1;
+    bestTires_ = info.contains("tires") && info["tires"].is_number_integer() ? info["tires"].get<int>() : 0;
+    bestPaint_ = info.contains("paint") && info["paint"].is_string() ? PaintFileId(info["paint"]) : -1;
 }
 
-// A see-through copy of the player's car: the same meshes and poses, no collider, no behaviour.
+int RaceGhost::PaintFileId(const std::string& name) {
+    const std::string head = "car", tail = ".jpg";
+    if (name.size() <= head.size() + tail.size() || name.size() > head.size() + tail.size() + 2) return -1;
+    if (name.compare(0, head.size(), head) != 0 || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return -1;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos || (digits.size() > 1 && digits[0] == '0'))
+        return -1;
+    const int id = std::stoi(digits);
+    return id <= StartUp::kLastCar ? id : -1;
+}
+
+sl::GameObject* RaceGhost::recordedCarModel() {
+    if (bestCar_ < 0) return nullptr;
+    const std::string path = "car/SmashCar" + std::to_string(bestCar_);
+    std::string error;
+    auto prefab = engine().resources().loadPrefab(path, error);
+    if (!prefab) {
+        sl::Log::warning("RaceGhost: the best run's car '" + path + "' cannot be loaded (" + error +
+                         "); the ghost takes the player's car");
+        return nullptr;
+    }
+    sl::GameObject& holder = scene().createObject("GhostModel");
+    holder.setActive(false);
+    sl::GameObject& car = sl::instantiate(scene(), *prefab, &holder.transform());
+    if (auto* vehicle = car.getComponent<sl::VehicleController>()) vehicle->replaceWheels(bestTires_);
+    return &car;
+}
+
+// A see-through copy of the run's car: its meshes and poses, no collider, no behaviour. The
+// body panels carry the run's paint when its file is there.
 void RaceGhost::buildGhost() {
-    CarPhysics* car = Config::MyPlayer.get();
-    if (!car) return;
-    auto material = std::make_shared<sl::Material>(sl::ShaderKind::Transparent, sl::Color{0.75f, 0.9f, 1, ghostAlpha});
-    ghostMaterial_ = material;
+    sl::GameObject* model = recordedCarModel();
+    const sl::Transform* from = model ? &model->transform() : nullptr;
+    if (!from)
+        if (CarPhysics* car = Config::MyPlayer.get()) from = &car->transform();
+    if (!from) return;
+    ghostCar_ = model ? bestCar_ : StoredKeys::carId.read(engine().prefs());
+    std::string error;
+    std::shared_ptr<sl::Material> body;
+    if (ghostCar_ >= 0)
+        body = engine().resources().loadAsset<sl::Material>("materials/car/SmashCar" + std::to_string(ghostCar_) + "Body",
+                                                             error);
+    std::shared_ptr<sl::Texture> paint = model && bestPaint_ >= 0 ? CarPaintFile::Load(engine(), bestPaint_) : nullptr;
+    auto plain = std::make_shared<sl::Material>(sl::ShaderKind::Transparent, sl::Color{0.75f, 0.9f, 1, ghostAlpha});
+    ghostMaterials_ = {plain};
+    std::shared_ptr<sl::Material> painted;
+    if (body) {
+        painted = std::make_shared<sl::Material>(sl::ShaderKind::Transparent, sl::Color{0.9f, 0.95f, 1, ghostAlpha});
+        if (paint) painted->setMainTexture(paint);
+        else if (auto own = body->mainTexture()) painted->setMainTexture(own);
+        ghostMaterials_.push_back(painted);
+    }
     sl::GameObject& root = scene().createObject("Ghost");
-    const std::function<void(const sl::Transform&, sl::Transform&)> copy = [&](const sl::Transform& from,
+    const std::function<void(const sl::Transform&, sl::Transform&)> copy = [&](const sl::Transform& src,
                                                                                 sl::Transform& to) {
-        for (const sl::Transform* child : from.children()) {
+        for (const sl::Transform* child : src.children()) {
             if (!child->gameObject().activeSelf()) continue;
             sl::GameObject& o = scene().createObject(child->gameObject().name(), &to);
             o.setLayer(child->gameObject().layer());
@@ -178,13 +239,15 @@ void RaceGhost::buildGhost() {
             if (const auto* r = child->gameObject().getComponent<sl::MeshRenderer>(); r && r->mesh) {
                 auto& ghostRenderer = o.addComponent<sl::MeshRenderer>();
                 ghostRenderer.mesh = r->mesh;
-                ghostRenderer.setSharedMaterial(material);
+                ghostRenderer.setSharedMaterial(painted && r->sharedMaterial() == body ? painted : plain);
                 ghostRenderer.castShadows = false;
             }
             copy(*child, o.transform());
         }
     };
-    copy(car->transform(), root.transform());
+    copy(*from, root.transform());
+    // The holder of the model goes with it: nothing of the recorded car stays in the scene.
+    if (model) scene().destroy(model->transform().parent()->gameObject());
     ghost_ = &root;
     placeGhost(bestPath_.front().t);
 }
@@ -201,10 +264,10 @@ void RaceGhost::placeGhost(float t) {
     const sl::Vec3 at = glm::mix(a.position, b.position, k);
     g->transform().setPosition(at);
     g->transform().setRotation(glm::slerp(a.rotation, b.rotation, k));
-    if (sl::Camera* cam = sl::Camera::main(engine()); cam && ghostMaterial_) {
+    if (sl::Camera* cam = sl::Camera::main(engine()); cam && !ghostMaterials_.empty()) {
         const float d = glm::length(cam->transform().position() - at);
         const float x = std::clamp((d - fadeNear) / std::max(0.01f, fadeFar - fadeNear), 0.0f, 1.0f);
-        ghostMaterial_->color.a = ghostAlpha * x * x * (3 - 2 * x);
+        for (auto& m : ghostMaterials_) m->color.a = ghostAlpha * x * x * (3 - 2 * x);
     }
 }
 
@@ -213,5 +276,6 @@ SL_REGISTER_COMPONENT(RaceGhost) {
         .field("ghostAlpha", &RaceGhost::ghostAlpha)
         .field("fadeNear", &RaceGhost::fadeNear)
         .field("fadeFar", &RaceGhost::fadeFar)
-        .state("ghost", &RaceGhost::ghostShown);
+        .state("ghost", &RaceGhost::ghostShown)
+        .state("ghostCar", &RaceGhost::ghostCar);
 }

@@ -4,7 +4,9 @@
 // for a finish faster than the stored one, as its best run ("replays/" + level + "-last.json" and
 // "-best.json" in the data directory). At the next start the best run races beside the car as a
 // translucent ghost that nothing touches (it has no collider), and each checkpoint's split is
-// read against the ghost's. The stored "ghost" = 0 leaves the ghost out.
+// read against the ghost's. The ghost has the look of the run's own car: the car, tires and
+// paint the recording names, whatever the player drives now. The stored "ghost" = 0 leaves the
+// ghost out.
 //
 // It sits on the race's object (MissionSmash adds it) and is told of the race's moments.
 #include <memory>
@@ -46,6 +48,11 @@ public:
 
     /// Whether a ghost is racing now (for tests and the dump).
     bool ghostShown() const;
+    /// The car number the ghost was built as (-1 without a ghost), for tests and the dump.
+    int ghostCar() const { return ghost_.get() ? ghostCar_ : -1; }
+    /// The id of a recording's paint file name: "car" N ".jpg" with N a car number, else -1.
+    /// Nothing else is read: the name comes from a file that may have been edited.
+    static int PaintFileId(const std::string& name);
     sl::GameObject* ghostObject() const { return ghost_.get(); }
 
     void update() override;
@@ -61,6 +68,9 @@ private:
     void save(bool finished, float time);
     void loadBest();
     void buildGhost();
+    /// The car whose look the ghost takes, built under an inactive holder (no behaviour of it
+    /// wakes): the recorded car with the recorded tires, or null when it cannot be loaded.
+    sl::GameObject* recordedCarModel();
     void placeGhost(float t);
 
     bool running_ = false, saved_ = false;
@@ -70,5 +80,7 @@ private:
     std::vector<Pose> bestPath_;
     std::vector<float> bestCheckpoints_;
     sl::Ref<sl::GameObject> ghost_;
-    std::shared_ptr<sl::Material> ghostMaterial_;
+    std::vector<std::shared_ptr<sl::Material>> ghostMaterials_;
+    int bestCar_ = -1, bestTires_ = 0, bestPaint_ = -1;
+    int ghostCar_ = -1;
 };

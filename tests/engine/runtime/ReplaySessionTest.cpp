@@ -189,7 +189,9 @@ TEST_F(ReplaySessionTest, EachSpeedShowsTheFramesItsTimeAllowsAndTheSameRun) {
         show(c.displayFrames);
         EXPECT_EQ(r.frame(), c.shown);
         expectExact("played");
-        if (c.shown == r.frames()) EXPECT_TRUE(r.paused()) << "the end is shown still";
+        if (c.shown == r.frames()) {
+            EXPECT_TRUE(r.paused()) << "the end is shown still";
+        }
     }
 }
 
