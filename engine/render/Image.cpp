@@ -43,6 +43,24 @@ Image::Image(int width, int height, int channels)
         for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
 }
 
+Image Image::halved() const {
+    if (empty()) return {};
+    const int w = std::max(1, width_ / 2), h = std::max(1, height_ / 2);
+    Image out(w, h, channels_);
+    const int dx = width_ > 1 ? 1 : 0, dy = height_ > 1 ? 1 : 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x * 2 * dx, sy = y * 2 * dy;
+            const uint8_t* a = at(sx, sy);
+            const uint8_t* b = at(sx + dx, sy);
+            const uint8_t* c = at(sx, sy + dy);
+            const uint8_t* d = at(sx + dx, sy + dy);
+            uint8_t* o = out.at(x, y);
+            for (int k = 0; k < channels_; ++k) o[k] = uint8_t((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    return out;
+}
+
 Image Image::converted(int channels) const {
     if (channels == channels_) return *this;
     Image out(width_, height_, channels);

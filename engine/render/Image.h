@@ -24,6 +24,10 @@ public:
     const uint8_t* at(int x, int y) const { return &pixels_[(size_t(y) * width_ + x) * channels_]; }
     /// The same pixels with 3 or 4 channels (alpha 255 when added).
     Image converted(int channels) const;
+    /// The next mip level, max(1, w/2) × max(1, h/2): each pixel the rounded mean of the 2×2
+    /// block it covers (a side of one pixel averages along the other side only; the odd last
+    /// column or row of a larger side is left out, as a box filter halving the size does).
+    Image halved() const;
 
     /// PNG or JPEG bytes (detected by content); empty image and `error` when undecodable.
     static Image decode(const std::string& bytes, std::string& error);

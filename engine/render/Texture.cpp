@@ -155,6 +155,21 @@ bool Texture::readPixels(const RenderTexture& source, int x, int y, int w, int h
     return true;
 }
 
+// The levels are averaged here rather than by glGenerateMipmap: a software driver makes them
+// by drawing each level with a shader of its own, whose code generation cost a first frame
+// tens of milliseconds, more than the averaging of every texture the game has.
+void Texture::uploadMipLevels() const {
+    Image level(width_, height_, channels());
+    level.pixels() = pixels_;
+    const GLenum fmt = channels() == 3 ? GL_RGB : GL_RGBA;
+    const GLint internal = channels() == 3 ? GL_RGB8 : GL_RGBA8;
+    for (int i = 1; level.width() > 1 || level.height() > 1; ++i) {
+        level = level.halved();
+        glTexImage2D(GL_TEXTURE_2D, i, internal, level.width(), level.height(), 0, fmt,
+                     GL_UNSIGNED_BYTE, level.pixels().data());
+    }
+}
+
 unsigned Texture::glHandle() const {
     if (!GlContext::alive()) return 0;
     if (glGeneration_ != GlContext::generation()) {
@@ -170,7 +185,7 @@ unsigned Texture::glHandle() const {
     glTexImage2D(GL_TEXTURE_2D, 0, channels() == 3 ? GL_RGB8 : GL_RGBA8, width_, height_, 0, fmt,
                  GL_UNSIGNED_BYTE, pixels_.data());
     bool point = filter == FilterMode::Point;
-    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps_) uploadMipLevels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     point ? GL_NEAREST : (mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);

@@ -71,6 +71,7 @@ protected:
     struct RenderTargetTag {};
     Texture(RenderTargetTag, int width, int height);
     void releaseGl() const;
+    void uploadMipLevels() const;
 
     int width_, height_;
     TextureFormat format_;

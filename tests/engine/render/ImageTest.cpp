@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,41 @@ TEST(Image, SavePngWritesAReadableFile) {
     EXPECT_FALSE(src.savePng((dir / "missing" / "x.png").string()));
     Log::setQuiet(false);
     std::filesystem::remove_all(dir);
+}
+
+TEST(Image, HalvingAveragesEachBlockOfTheLevelAbove) {
+    struct Case {
+        const char* name;
+        int w, h, channels;
+        std::vector<uint8_t> pixels;  // bottom row first
+        int outW, outH;
+        std::vector<uint8_t> expected;
+    };
+    const Case cases[] = {
+        {"2x2 grey, rounded to nearest", 2, 2, 3, {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, 1, {1, 1, 1}},
+        {"alpha averaged like colour", 2, 2, 4, {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255},
+         1, 1, {128, 0, 128, 128}},
+        {"a column halves along its length", 1, 4, 3, {0, 0, 0, 100, 100, 100, 200, 200, 200, 255, 255, 255},
+         1, 2, {50, 50, 50, 228, 228, 228}},
+        {"a row halves along its length", 4, 1, 3, {0, 0, 0, 100, 100, 100, 200, 200, 200, 255, 255, 255},
+         2, 1, {50, 50, 50, 228, 228, 228}},
+        {"the odd last column and row are left out", 3, 3, 3,
+         {10, 10, 10, 20, 20, 20, 255, 255, 255, 30, 30, 30, 40, 40, 40, 255, 255, 255,
+          255, 255, 255, 255, 255, 255, 255, 255, 255},
+         1, 1, {25, 25, 25}},
+        {"one pixel stays itself", 1, 1, 4, {9, 8, 7, 6}, 1, 1, {9, 8, 7, 6}},
+    };
+    for (const Case& c : cases) {
+        Image img(c.w, c.h, c.channels);
+        ASSERT_EQ(img.pixels().size(), c.pixels.size()) << c.name;
+        img.pixels() = c.pixels;
+        const Image half = img.halved();
+        EXPECT_EQ(half.width(), c.outW) << c.name;
+        EXPECT_EQ(half.height(), c.outH) << c.name;
+        EXPECT_EQ(half.channels(), c.channels) << c.name;
+        EXPECT_EQ(half.pixels(), c.expected) << c.name;
+    }
+    EXPECT_TRUE(Image().halved().empty());
 }
 
 }  // namespace

@@ -118,6 +118,40 @@ TEST_F(RenderOutput, RenderTextureReadsBackAndFeedsAMaterial) {
     EXPECT_GT(px(img, int(ur.x), int(ur.y)).g, 200);
 }
 
+// A one-pixel checker of black and white: seen far away, a full mip chain shows its average
+// grey; a missing or wrong chain shows black (an incomplete texture), white or noise.
+TEST_F(RenderOutput, MipmappedTexturesShowTheirAverageWhenSeenSmall) {
+    SL_REQUIRE_GL();
+    Image checker(64, 64, 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = checker.at(x, y);
+            p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
+        }
+    Camera& cam = addCamera({0, 0, -3}, {0, 0, 0});
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {1, 0, 0, 1};
+    struct Case {
+        const char* name;
+        float distance;  // the 2 m plane's distance from the camera
+        int low, high;   // the grey at the centre of the screen
+    };
+    const Case cases[] = {{"six times smaller", 20.0f, 95, 160}, {"eighteen times smaller", 60.0f, 95, 160}};
+    for (const Case& c : cases) {
+        auto& plane = addMesh("Checker", MeshPrimitives::plane({2, 2}), {0, 0, c.distance - 3}, {1, 1, 1, 1}, 0,
+                              ShaderKind::Unlit);
+        plane.gameObject().transform().setEulerAngles({-90, 0, 0});
+        plane.material().setMainTexture(Texture::fromImage(checker, true));
+        frame();
+        Image img = grab();
+        const Rgb centre = px(img, 80, 60);
+        EXPECT_NEAR(centre.r, centre.g, 12) << c.name << ": the checker, not the red background";
+        EXPECT_GE(centre.g, c.low) << c.name;
+        EXPECT_LE(centre.g, c.high) << c.name;
+        engine->scene().destroyImmediate(plane.gameObject());
+    }
+}
+
 TEST_F(RenderOutput, StaticBatchingCutsDrawCallsNotPixels) {
     Image images[2];
     int drawCalls[2] = {};
