@@ -37,11 +37,14 @@ bool Font::setSize(int pixelSize) {
 GlyphAtlas& Font::atlas(int pixelSize) {
     auto it = atlases_.find(pixelSize);
     if (it != atlases_.end()) return *it->second;
-    // Room for printable ASCII at this size, so the common case never grows.
+    // Ten glyph cells a row, and a quarter of that in height to start with: glyphs are far
+    // narrower than their size, so printable ASCII (added below, before any text is laid out)
+    // fills a few shelves, and the atlas grows only when it must. A square atlas was mostly
+    // empty, and large sizes made megabytes of pixels to clear, copy and upload.
     int cell = pixelSize + 2;
     int side = 128;
     while (side < cell * 10 && side < GlyphAtlas::kMaxSize) side *= 2;
-    auto atlas = std::make_unique<GlyphAtlas>(side, side);
+    auto atlas = std::make_unique<GlyphAtlas>(side, std::max(64, side / 4));
     GlyphAtlas& ref = *atlas;
     atlases_[pixelSize] = std::move(atlas);
     ++generation_;

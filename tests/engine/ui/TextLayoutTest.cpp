@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/GlyphSource.h"
 #include "engine/ui/TextLayout.h"
 
@@ -150,6 +152,44 @@ TEST(UiFontTest, DejaVuGlyphsAreRasterisedIntoAtlasesPerPixelSize) {
     // A bold face is wider than the regular one.
     float regular = fonts.glyph('W', 40, false).advance, bold = fonts.glyph('W', 40, true).advance;
     EXPECT_GT(bold, regular);
+}
+
+// Atlases start short and grow as glyphs arrive: at every size each printable character has
+// its own place, inside the atlas, not overlapping another, with its ink in the texture.
+TEST(UiFontTest, EveryPrintableGlyphKeepsItsOwnPlaceAsTheAtlasGrows) {
+    const std::string path = FontLibrary::findSystemFont();
+    if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    std::string error;
+    auto opened = Font::open(path, error);
+    ASSERT_TRUE(opened) << error;
+    Font& font = *opened;
+    for (int px : {12, 40, 72, 120}) {
+        GlyphAtlas& atlas = font.atlas(px);
+        font.commit();
+        const Texture& tex = *atlas.texture();
+        ASSERT_EQ(tex.width(), atlas.width()) << px;
+        ASSERT_EQ(tex.height(), atlas.height()) << px;
+        std::vector<const GlyphAtlas::Entry*> placed;
+        for (uint32_t c = 33; c < 127; ++c) {
+            const GlyphAtlas::Entry* e = atlas.find(c);
+            ASSERT_TRUE(e) << px << " px '" << char(c) << "'";
+            ASSERT_GT(e->width, 0) << px << " px '" << char(c) << "' has no bitmap";
+            EXPECT_GE(e->x, 0);
+            EXPECT_GE(e->y, 0);
+            EXPECT_LE(e->x + e->width, atlas.width()) << px << " px '" << char(c) << "'";
+            EXPECT_LE(e->y + e->height, atlas.height()) << px << " px '" << char(c) << "'";
+            for (const GlyphAtlas::Entry* o : placed) {
+                const bool apart = e->x + e->width <= o->x || o->x + o->width <= e->x ||
+                                   e->y + e->height <= o->y || o->y + o->height <= e->y;
+                EXPECT_TRUE(apart) << px << " px '" << char(c) << "' overlaps another glyph";
+            }
+            placed.push_back(e);
+            bool ink = false;
+            for (int y = e->y; y < e->y + e->height && !ink; ++y)
+                for (int x = e->x; x < e->x + e->width && !ink; ++x) ink = tex.getPixel(x, y).a > 0.5f;
+            EXPECT_TRUE(ink) << px << " px '" << char(c) << "' lost its pixels";
+        }
+    }
 }
 
 }  // namespace
