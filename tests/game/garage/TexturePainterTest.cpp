@@ -15,6 +15,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSettings.h"
 #include "game/garage/CarPaintFile.h"
 
 namespace {
@@ -400,6 +401,23 @@ TEST_P(PainterBake, StampsShowOverTheWholeTexture) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, PainterBake, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Gpu" : "Cpu"; });
+
+TEST_F(TexturePainterTest, BakesInAFoggySceneKeepThePaintAsItWas) {
+    ASSERT_TRUE(start(true));
+    sl::GameObject& look = scene().createObject("Look");
+    auto& settings = look.addComponent<sl::RenderSettings>();
+    settings.fogColor = kWhite;
+    settings.fogDensity = 0.05f;  // thick: a canvas drawn through it would pale at every bake
+    painter->baseMaterial->setMainTexture(quadrants(64, kRed, kGreen, kBlue, kBlack));
+    frame();
+    for (int i = 0; i < 10; ++i) {
+        painter->SaveTextureOnHDD(CarPaintFile::Path(*engine, 1));
+        run(0.12);
+    }
+    sl::Image img = painter->bakedTexture()->toImage();
+    EXPECT_TRUE(near(pixel(img, {0.25f, 0.25f}), kRed, 2));
+    EXPECT_TRUE(near(pixel(img, {0.75f, 0.75f}), kBlack, 2));
+}
 
 // ---- The paint file ------------------------------------------------------------------------
 
