@@ -214,6 +214,9 @@ void MissionSmash::ShowControl() {
     if (sl::GameObject* controls = Config::AllControl.get())
         if (Config::Step != Config::stepPause) controls->setActive(true);
     ManageMission::SetStep(Config::stepInGameButNotReady);
+    // A race without a start line (free mode's) began when the driver got in; a restart from
+    // its start begins it again here, or its clock would stand still to the finish.
+    if (WaitForDriver && Config::MissionStep == Config::mstepNone && Config::MyPlayer) StartWithDriver();
 }
 
 void MissionSmash::StartRace() {

@@ -443,9 +443,17 @@ void CarPhysics::spawnAtPart(DestructableCarPart& part) {
     sl::instantiate(scene(), *prefab, part.transform().position(), part.transform().rotation(), &part.transform());
 }
 
+float CarPhysics::baseCap() {
+    // No checkpoint has set a cap (free mode's parked cars): the car's own cap is the base, or
+    // a speed strip or the boost would scale 0 and stop the car.
+    if (maximumBrideSpeed > 0) return maximumBrideSpeed;
+    sl::VehicleController* v = vehicle();
+    return v ? v->defaultMaxSpeed : 0;
+}
+
 void CarPhysics::enterSpeedZone() {
     // Held until the next boost change or cap reset.
-    goalMaxSpeed = maximumBrideSpeed * SPEED_ZONE_FACTOR;
+    goalMaxSpeed = baseCap() * SPEED_ZONE_FACTOR;
 }
 
 // ---- Driving commands ------------------------------------------------------------------------
@@ -496,7 +504,7 @@ void CarPhysics::SetNosSpeed(bool yes) {
     sl::VehicleController* v = vehicle();
     bool boost = yes && boostReserveLeft();
     if (v) v->boost = boost ? kBoostInput : 1;
-    goalMaxSpeed = boost ? maximumBrideSpeed * COEF_BOOST_SPEED : maximumBrideSpeed;
+    goalMaxSpeed = boost ? baseCap() * COEF_BOOST_SPEED : baseCap();
 }
 
 void CarPhysics::InputReset(bool turn) {

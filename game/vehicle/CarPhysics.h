@@ -151,6 +151,8 @@ private:
     void reportCarEntryStatus();
     void applyAirLift();
     void enterSpeedZone();
+    /// The cap a speed strip or the boost scales: the checkpoint's, or the car's own before any.
+    float baseCap();
     void endSkidMarks();
     void applyDragRule(float force);
     void ResetPhysics();

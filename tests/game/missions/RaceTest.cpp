@@ -193,6 +193,26 @@ TEST_F(RaceTest, RespawnsAddThePenaltyPastTheStartOnlyAndCountTheRespawns) {
     EXPECT_EQ(race->CurrentCheck.get(), checkpoints[0]);
 }
 
+// Free mode's race has no start line: it starts when the driver is in. A restart from the start
+// must start it again, with a fresh clock that runs.
+TEST_F(RaceTest, ARaceWithoutAStartLineRunsItsClockAgainAfterARestartFromTheStart) {
+    race->WaitForDriver = true;
+    frame();
+    EXPECT_EQ(Config::MissionStep, Config::mstepNone);
+    Config::Step = Config::stepInGame;
+    race->StartWithDriver();
+    run(2);
+    ASSERT_NEAR(race->currentTime, 2, 0.05);
+    missions->RetryMission(1);
+    run(ManageMission::kLaunchDelay + race->showControlDelay + 0.1f);  // the loading panel, then the controls
+    EXPECT_EQ(Config::Step, Config::stepInGameButNotReady);
+    EXPECT_EQ(Config::MissionStep, Config::mstepInGame);
+    EXPECT_FLOAT_EQ(race->currentTime, 0) << "a fresh run";
+    Config::Step = Config::stepInGame;  // the first input
+    run(1);
+    EXPECT_NEAR(race->currentTime, 1, 0.05);
+}
+
 TEST_F(RaceTest, TheCheckpointReachedIsRecordedPaidOnceAndBecomesTheRespawnPoint) {
     startPlaying();
     race->StartRace();

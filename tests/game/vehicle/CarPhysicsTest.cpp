@@ -263,6 +263,22 @@ TEST_F(CarPhysicsTest, TaggedVolumesDoubleTheCapAndSwitchTheLiftOff) {
     EXPECT_FLOAT_EQ(car->goalMaxSpeed, 180);
 }
 
+// Free mode's parked cars have no checkpoint cap: the strip and the boost scale the car's own
+// cap, never a cap of 0 that would stop the car on the strip.
+TEST_F(CarPhysicsTest, WithoutACheckpointCapTheStripAndTheBoostScaleTheCarsOwnCap) {
+    ground();
+    spawnCar();
+    ASSERT_FLOAT_EQ(car->maximumBrideSpeed, 0);
+    run(0.5);
+    volume("Speed", {0, 1, 0}, {6, 4, 8});
+    frame();
+    EXPECT_FLOAT_EQ(car->goalMaxSpeed, 360);
+    car->InputNos(true);
+    EXPECT_FLOAT_EQ(car->goalMaxSpeed, 180 * 1.35f);
+    car->InputNos(false);
+    EXPECT_FLOAT_EQ(car->goalMaxSpeed, 180);
+}
+
 // ---- In the air -----------------------------------------------------------------------------
 
 TEST_F(CarPhysicsTest, ThreeWheelsOnTheGroundCountAsGrounded) {
