@@ -68,9 +68,7 @@ def files():
     # The story levels are level files (content/levels/story) built at load from the kit.
     out.update(course_prefabs("GT", levels.GT_FOOTPRINT, levels.GT_LOOK, 11))
     out.update(kit.files())
-    free = levels.free_course()
-    out.update(course_prefabs("Free", levels.course_footprint(free), levels.FREE_LOOK, 23))
-    out["resources/course/FreeLevel1.json"] = free.build("Level1")
+    out.update(course_prefabs("Free", levels.FREE_FOOTPRINT, levels.FREE_LOOK, 23))
     out["resources/freemode/ParkingLot.json"] = lot.parking_lot()
     out["resources/menu/CanvasMenu.json"] = menu.canvas()
     for path, prefab in props.all_props().items():

@@ -225,34 +225,11 @@ class Course:
 GT_STYLE = dict(deck="#5c616b", deckMat="materials/level/Deck", paint="#f1f1ec", barrierA="#d8372f",
                 barrierB="#f4f4f4", pillar="#a7abb1", kicker="#f2b33d", landing="#3f8fde",
                 rampMat="materials/Ramp")
-FREE_STYLE = dict(deck="#6a5f55", deckMat="materials/level/Deck", paint="#ffd34d", barrierA="#2f6fd6",
-                  barrierB="#f4f4f4", pillar="#b59b7c", kicker="#ec6a2c", landing="#7bc043",
-                  rampMat="materials/Ramp")
-
 
 def _finish(c):
     """The start gate over the spawn and the story finish line 30 m before the course's end."""
     c.arch(-992 + 12, "StartGate", "materials/level/Checker")
     c.arch(c.z - 30, "FinishLine", "materials/level/Checker", tag="FinishGT")
-
-
-def free_course():
-    """Free-mode level 1: the mega ramp. A start deck, a long drop, a big kicker over a gap,
-    a landing and a run-out with a second, smaller jump."""
-    c = Course(FREE_STYLE)
-    c.deck(110)  # no wall at the start: the parking lot joins the deck there
-    c.descent(80, 18, 150)
-    c.kicker(18, 5)
-    c.gap(34)
-    c.landing(26, 5, 130)
-    c.tabletop(up=10, top=12, down=10, rise=2.2, before=40)
-    c.kicker(12, 2.5)
-    c.gap(16)
-    c.landing(14, 2.5, 80, end_wall=True)
-    c.arch(-992 + 12, "StartGate", "materials/level/Checker")
-    c.arch(c.z - 25, "FinishLine", "materials/level/Checker", tag="Finish")
-    free_race(c)
-    return c
 
 
 # --- world: terrain, lake and scenery -----------------------------------------------------
@@ -261,14 +238,9 @@ def free_course():
 # share it, levels 2 and 3 run beside it), from its start wall to its end wall, and the lake
 # under its first jump. Only one level is active at a time.
 GT_FOOTPRINT = dict(x=SPAWN[0], z_min=-1000.0, z_max=-452.0, lake_z=-817.0)
-
-
-def course_footprint(course):
-    """The footprint of a generated course: its line, its extent and the middle of its first gap."""
-    gaps = [(a[1] + b[0]) / 2 for a, b in zip(course.decks, course.decks[1:]) if b[0] - a[1] > 1]
-    z_min = min(d[0] for d in course.decks)
-    z_max = max(d[1] for d in course.decks)
-    return dict(x=course.x, z_min=z_min, z_max=z_max, lake_z=gaps[0] if gaps else (z_min + z_max) / 2)
+# Where the free-mode ladder runs (content/levels/free): one corridor from the parking lot, as
+# far as the longest level reaches, and the lake under free level 1's big jump.
+FREE_FOOTPRINT = dict(x=SPAWN[0], z_min=-1000.0, z_max=-360.0, lake_z=-723.0)
 
 
 def world(footprint, seed, look):
@@ -503,15 +475,6 @@ def race(course, checkpoints, pickups, lake_z, start_z, lake_size=(70, 55), extr
     line = racing_line(course, checkpoints[0][1], nitro=nitro, author_time=author_time)
     course.pieces.append(obj("Race", components=[smash, line],
                              children=[*start, *cps, *items, *water, *zones, *extra, bonus]))
-
-
-def free_race(course):
-    # No start line: the parked cars stand before the course, and the pick-up's countdown is
-    # the start.
-    race(course,
-         checkpoints=[(1, -985, -985, {}), (2, -600, -590, {})],
-         pickups=[("Nos", -950, 1.5), ("Time", -860, -1.5), ("Nos", -640, 0)],
-         lake_z=-723, start_z=None, wait_for_driver=True, author_time=13.30)
 
 
 def speed_zone(course, z0, z1):
