@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/runtime/Engine.h"
@@ -265,5 +266,62 @@ void BM_PhysicsLayerOverhead(benchmark::State& state) {
     state.counters["ratio"] = rawTime > 0 ? layerTime / rawTime : 0;
 }
 BENCHMARK(BM_PhysicsLayerOverhead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A box of `half` around `c` as triangles with a uv per corner (a car's paint shell is two).
+void addBox(sl::MeshShape& m, const sl::Vec3& c, const sl::Vec3& half) {
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sgn : {-1.0f, 1.0f}) {
+            int a = (axis + 1) % 3, b = (axis + 2) % 3;
+            uint32_t base = uint32_t(m.positions.size());
+            for (auto [sa, sb] : {std::pair{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}}) {
+                sl::Vec3 p = c;
+                p[axis] += sgn * half[axis];
+                p[a] += sa * half[a];
+                p[b] += sb * half[b];
+                m.positions.push_back(p);
+                m.uvs.push_back({0.5f + 0.5f * sa, 0.5f + 0.5f * sb});
+            }
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+        }
+}
+
+// One paint touch: a ray from the camera onto a parked car's query-only paint surface (a moving
+// body's mesh, tested triangle by triangle), among eleven such cars and the 300 boxes.
+void BM_PaintSurfaceRay(benchmark::State& state) {
+    sl::EngineOptions o;
+    o.headless = true;
+    sl::Engine engine(o);
+    auto& world = engine.addSystem(std::make_unique<sl::PhysicsWorld>(engine));
+    auto shell = std::make_shared<sl::MeshShape>();
+    addBox(*shell, {0, 0.6f, 0}, {0.9f, 0.3f, 2.1f});
+    addBox(*shell, {0, 1.2f, -0.4f}, {0.8f, 0.3f, 0.9f});
+    for (int i = 0; i < 11; ++i) {
+        sl::GameObject& car = engine.scene().createObject("Car");
+        car.transform().setPosition({float(i) * 9.5f, 0, 0});
+        car.addComponent<sl::BoxCollider>().setSize({1.8f, 0.6f, 4.2f});
+        car.addComponent<sl::RigidBody>().setMass(kCarMass);
+        sl::GameObject& paint = engine.scene().createObject("PaintSurface", &car.transform());
+        paint.setLayer(10);
+        auto& mesh = paint.addComponent<sl::MeshCollider>();
+        mesh.setQueryOnly(true);
+        mesh.setMesh(shell);
+    }
+    for (int i = 0; i < kBoxes; ++i) {
+        sl::GameObject& box = engine.scene().createObject("Box");
+        box.transform().setPosition({float(i % 20) * 6 - 30, 0.5f, float(i / 20) * 6 + 20});
+        box.addComponent<sl::BoxCollider>().setSize(sl::Vec3(1));
+    }
+    world.syncTransforms();
+    int hits = 0, n = 0;
+    for (auto _ : state) {
+        float x = float(n++ % 64) / 64.0f * 1.6f - 0.8f;
+        sl::RaycastHit hit;
+        hits += world.raycast({x + 19, 6, 6}, glm::normalize(sl::Vec3(0, -5, -6)), 200, 1u << 10,
+                              sl::QueryTriggers::Ignore, hit);
+        benchmark::DoNotOptimize(hit.textureCoord);
+    }
+    state.counters["hit_share"] = double(hits) / double(std::max(n, 1));
+}
+BENCHMARK(BM_PaintSurfaceRay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
