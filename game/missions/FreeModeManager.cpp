@@ -17,6 +17,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/UiSystem.h"
 #include "game/camera/CameraMove.h"
 #include "game/character/Character.h"
 #include "game/core/Config.h"
@@ -196,6 +198,8 @@ void FreeModeManager::lateUpdate() {
     if (!custom || Config::PlayerControl != PlayerControlEnum::None) return;
     CarInfoSmash* car = CustomCar();
     if (!car) return;
+    // The paint step keeps its touches for the brush.
+    if (StepCustom != "Paint") DragView();
     countViewMove = std::min(3.1415927f, countViewMove + time().deltaTime() * SpeedCamMove);
     const float blend = 0.5f - 0.5f * std::cos(countViewMove);
     sl::Vec3 position;
@@ -205,6 +209,35 @@ void FreeModeManager::lateUpdate() {
                    plate ? heightPlateView : heightCustomCar, sideCustomCar, position, rotation);
     transform().setPositionAndRotation(glm::mix(viewStartPos, position, blend),
                                        glm::slerp(viewStartRot, rotation, blend));
+}
+
+void FreeModeManager::DragView() {
+    sl::Input& in = input();
+    sl::UiSystem* ui = engine().system<sl::UiSystem>();
+    bool down = false, began = false;
+    sl::Vec2 at{0, 0};
+    int pointer = sl::kMousePointerId;
+    if (in.touchCount() > 0) {
+        const sl::Touch& touch = in.touch(0);
+        pointer = touch.fingerId;
+        at = touch.position;
+        down = touch.phase != sl::TouchPhase::Ended && touch.phase != sl::TouchPhase::Canceled;
+        began = touch.phase == sl::TouchPhase::Began;
+    } else {
+        at = in.mousePosition();
+        down = in.getMouseButton(0);
+        began = in.getMouseButtonDown(0);
+    }
+    if (began) {
+        dragging_ = !(ui && ui->isPointerOverWidget(pointer));
+        lastPointer_ = at;
+    }
+    if (!down) dragging_ = false;
+    if (!dragging_) return;
+    const sl::Vec2 d = at - lastPointer_;
+    lastPointer_ = at;
+    // As the garage's orbit: sideways turns the view round the car, up lowers it.
+    RotateView(-d.y * TOUCH_SCALE_FACTOR, d.x * TOUCH_SCALE_FACTOR);
 }
 
 void FreeModeManager::update() {

@@ -94,4 +94,9 @@ private:
     void CapturePose();
     /// The parked car the shops and the paint menu work on (the pick-up's current car).
     CarInfoSmash* CustomCar() const;
+    /// In a shop view, a drag (one finger or the mouse, not begun on a widget) turns the view.
+    void DragView();
+
+    bool dragging_ = false;
+    sl::Vec2 lastPointer_{0, 0};
 };

@@ -31,13 +31,17 @@ struct ShopsScenarioTest : ::testing::Test {
 
     /// Runs `scene` on the test's one data directory; the dumps, one a line every `every` s.
     std::vector<Json> run(const std::string& scene, const Json& events, double seconds, double every,
-                          const std::vector<std::string>& prefs) {
+                          const std::vector<std::string>& prefs, const std::string& utc = "") {
         fs::path script = root / ("script" + std::to_string(runs) + ".json");
         fs::path dumps = root / ("dumps" + std::to_string(runs++) + ".jsonl");
         std::ofstream(script) << Json{{"events", events}}.dump();
         std::vector<std::string> args = {"--headless", "--scene", scene, "--data-dir", (root / "data").string(),
                                          "--script", script.string(), "--run-seconds", std::to_string(seconds),
                                          "--dump-every", std::to_string(every), dumps.string()};
+        if (!utc.empty()) {
+            args.push_back("--utc");
+            args.push_back(utc);
+        }
         for (const std::string& p : prefs) {
             args.push_back("--pref");
             args.push_back(p);
@@ -51,6 +55,9 @@ struct ShopsScenarioTest : ::testing::Test {
         return out;
     }
     static Json click(double t, const std::string& path) { return {{"t", t}, {"click", path}}; }
+    static Json mouse(double t, int x, int y, bool down) {
+        return {{"t", t}, {"mouse", {{"x", x}, {"y", y}, {"button", "left"}, {"down", down}}}};
+    }
     static const Json& object(const Json& dump, const std::string& path) {
         static const Json none = Json::object();
         return dump["objects"].contains(path) ? dump["objects"][path] : none;
@@ -68,9 +75,14 @@ TEST_F(ShopsScenarioTest, BuyATireAPlateAndARaceMusicThenHearItInTheNextRace) {
         click(2.2, "CanvasFree/GetInCar/BtPlates"), click(2.5, "CanvasFree/PlateUI/Plate3"),
         click(2.8, "CanvasFree/PlateUI/UnlockBT"), click(3.1, "CanvasFree/PlateUI/BtBack"),
         click(3.4, "CanvasFree/GetInCar/BtMusic"), click(3.7, "CanvasFree/MusicUI/Music2"),
-        click(4.0, "CanvasFree/MusicUI/UnlockBT"), click(4.3, "CanvasFree/MusicUI/BtBack"),
+        click(4.0, "CanvasFree/MusicUI/UnlockBT"),
+        // A drag of 100 pixels to the right over the scene turns the radio view 10 degrees.
+        mouse(4.12, 300, 350, true), mouse(4.14, 350, 350, true), mouse(4.16, 400, 350, true),
+        mouse(4.18, 400, 350, false), click(4.3, "CanvasFree/MusicUI/BtBack"),
     });
-    std::vector<Json> free = run("FreeMode", events, 4.6, 0.1, {"int:car-id=2", "int:coins=1000"});
+    // The daily bonus was taken today (2027-01-04 is day 4386 since 2015), so it stays shut.
+    std::vector<Json> free = run("FreeMode", events, 4.6, 0.1,
+                                 {"int:car-id=2", "int:coins=1000", "int:lastdailybonus=4386"}, "2027-01-04");
     ASSERT_GE(free.size(), 46u);
     auto at = [&](double t) -> const Json& { return free[size_t(t * 10 + 0.5) - 1]; };
     const std::string car2 = "ParkingLot/Car2";
@@ -130,6 +142,9 @@ TEST_F(ShopsScenarioTest, BuyATireAPlateAndARaceMusicThenHearItInTheNextRace) {
         for (int k = 0; k < 3; ++k) along += forward[k] * d[k] / len;
         EXPECT_GT(along, 0.97) << "the car is ahead of the camera";
     }
+    const double turned = object(at(4.2), "Main Camera")["euler"][1].get<double>() -
+                          object(at(4.1), "Main Camera")["euler"][1].get<double>();
+    EXPECT_NEAR(std::remainder(turned, 360.0), 10, 0.5) << "the drag turns the view round the car";
     EXPECT_EQ(free.back()["config"]["PlayerControl"], 1) << "BACK hands the camera to the walking view";
 
     const Json& end = free.back();
