@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/garage/TexturePainter.h"
+#include "tests/engine/render/TestGraphicsApi.h"
 #include "tests/game/GameTest.h"
 
 class TexturePainterTest : public GameTest {
@@ -43,6 +44,7 @@ protected:
             ro.width = 160;
             ro.height = 120;
             ro.vsync = false;
+            ro.api = sl::test::testGraphicsApi();
             renderer = &engine->addSystem(std::make_unique<sl::Renderer>(*engine, ro));
             if (!renderer->hasGl()) return false;
         }
