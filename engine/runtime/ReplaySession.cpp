@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
@@ -80,6 +81,8 @@ struct ReplaySession::Parked {
     Time time;
     std::string dataDir;
     bool synchronousLoads = false;
+    bool listenerPaused = false;
+    float listenerVolume = 1;
 };
 
 struct ReplaySession::View {
@@ -211,6 +214,8 @@ void ReplaySession::begin() {
     p.time = e.time_;
     p.dataDir = e.device_->dataDir();
     p.synchronousLoads = e.loader_->synchronousLoads();
+    p.listenerPaused = AudioListener::paused();
+    p.listenerVolume = AudioListener::volume();
     v.dataDir = (fs::temp_directory_path() / ("stuntline-viewer-" + std::to_string(::getpid()))).string();
     v.started = true;
     if (processState_.save) v.restoreProcess = processState_.save();
@@ -292,6 +297,8 @@ void ReplaySession::leave(bool loadExit) {
     e.refreshServices();
     e.device_->setDataDir(p.dataDir);
     e.loader_->setSynchronousLoads(p.synchronousLoads);
+    AudioListener::setPaused(p.listenerPaused);
+    AudioListener::setVolume(p.listenerVolume);
     std::error_code ec;
     fs::remove_all(v.dataDir, ec);
     if (auto* ui = e.system<UiSystem>()) ui->setOverlayGui({}, nullptr);
@@ -357,7 +364,11 @@ void ReplaySession::simFrame(bool draw) {
     Engine& e = engine_;
     const float dt = v.player->nextFrameTime();
     e.drawing_ = draw;
+    // Frames run through unseen are not heard either: a scrub would fire a race of sounds at once.
+    const float volume = AudioListener::volume();
+    if (!draw) AudioListener::setVolume(0);
     e.runFrame(dt, e.time_.unscaledTime() + double(dt));
+    if (!draw && AudioListener::volume() == 0) AudioListener::setVolume(volume);  // unless the run set its own
     e.drawing_ = true;
     if (draw) v.drewThisFrame = true;
 }
@@ -554,7 +565,9 @@ ReplaySession::Layout ReplaySession::layout(float w, float h, const std::vector<
     const float s = std::max(0.5f, std::min(w / 800.0f, h / 480.0f));
     l.scale = s;
     l.bar = {16 * s, h - 92 * s, w - 32 * s, 22 * s};
-    l.clock = {12 * s, 12 * s, 320 * s, 40 * s};
+    // All along the bottom, the game's own read-outs stay free above: the clock and the exits,
+    // the scrub bar, then the buttons.
+    l.clock = {16 * s, h - 138 * s, 330 * s, 36 * s};
     const float y = h - 60 * s, bh = 46 * s, gap = 4 * s;
     struct Item {
         std::string name;
@@ -574,12 +587,12 @@ ReplaySession::Layout ReplaySession::layout(float w, float h, const std::vector<
         l.buttons.push_back({it.name, {x, y, it.width * s, bh}});
         x += it.width * s;
     }
-    // The exits sit beside the clock: the game's own corner buttons keep the top right.
-    float x0 = l.clock.x + l.clock.width + 10 * s;
-    for (const Exit& e : exits) {
+    float right = w - 16 * s;
+    for (auto it = exits.rbegin(); it != exits.rend(); ++it) {
         const float bw = 110 * s;
-        l.buttons.push_back({e.label, {x0, l.clock.y, bw, l.clock.height}});
-        x0 += bw + 8 * s;
+        right -= bw;
+        l.buttons.push_back({it->label, {right, l.clock.y, bw, l.clock.height}});
+        right -= 8 * s;
     }
     return l;
 }
@@ -606,7 +619,7 @@ void ReplaySession::handleKeys(Input& live) {
 
 void ReplaySession::handlePointer(Input& live) {
     View& v = *view_;
-    const float w = float(live.screenWidth()), h = float(live.screenHeight());
+    const float w = float(live.screenWidth()), h = float(live.screenHeight());  // as the pointer is measured
     // The pointer: the first finger, else the mouse; screen coordinates from the top left.
     bool down = false, began = false;
     Vec2 at{0};
@@ -693,9 +706,8 @@ void ReplaySession::drawControls(DebugGui& gui) {
     const Layout l = layout(screen.x, screen.y, v.exits);
     const float s = l.scale;
     gui.setDepth(-2000);  // over the game's own GUI
-    gui.fill({0, l.bar.y - 10 * s, screen.x, screen.y - l.bar.y + 10 * s}, {0.04f, 0.05f, 0.08f, 0.72f});
-    gui.fill(l.clock, {0.04f, 0.05f, 0.08f, 0.72f}, 6 * s);
-    gui.label({l.clock.x + 10 * s, l.clock.y + 11 * s, l.clock.width - 20 * s, l.clock.height - 12 * s}, clockText());
+    gui.fill({0, l.clock.y - 6 * s, screen.x, screen.y - l.clock.y + 6 * s}, {0.04f, 0.05f, 0.08f, 0.9f});
+    gui.label({l.clock.x + 4 * s, l.clock.y + 9 * s, l.clock.width - 8 * s, l.clock.height - 10 * s}, clockText());
     // The scrub bar: the part played, and a knob at the time shown.
     const double k = duration() > 0 ? std::clamp(time() / duration(), 0.0, 1.0) : 0.0;
     gui.fill(l.bar, {0.22f, 0.25f, 0.32f, 1}, l.bar.height / 2);

@@ -22,6 +22,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Config.h"
 #include "game/core/StartUp.h"
+#include "game/garage/CarLook.h"
 #include "game/garage/CarPaintFile.h"
 #include "game/core/StoredKeys.h"
 #include "game/missions/MissionSmash.h"
@@ -66,6 +67,7 @@ void RaceGhost::RaceStarted() {
     bestCar_ = -1;
     bestTires_ = 0;
     bestPaint_ = -1;
+    bestTexture_ = 0;
     if (StoredKeys::ghost.read(engine().prefs()) == 0) return;
     loadBest();
     if (!bestPath_.empty()) buildGhost();
@@ -124,6 +126,8 @@ void RaceGhost::save(bool finished, float time) {
     rec.info["car"] = car;
     rec.info["tires"] = StoredKeys::carTire(car).read(prefs);
     rec.info["paint"] = "car" + std::to_string(car) + ".jpg";
+    rec.info["texture"] = CarLook::StoredTexture(prefs, car);
+    rec.info["render"] = CarLook::StoredRender(prefs, car);
     Json path = Json::array();
     for (const Pose& p : path_)
         path.push_back({rounded(p.t, 0.001), rounded(p.position.x, 0.001), rounded(p.position.y, 0.001),
@@ -171,6 +175,9 @@ void RaceGhost::loadBest() {
     if (bestCar_ < 0 || bestCar_ > StartUp::kLastCar) bestCar_ = -1;
     bestTires_ = info.contains("tires") && info["tires"].is_number_integer() ? info["tires"].get<int>() : 0;
     bestPaint_ = info.contains("paint") && info["paint"].is_string() ? PaintFileId(info["paint"]) : -1;
+    bestTexture_ = info.contains("texture") && info["texture"].is_number_integer()
+                       ? std::clamp(info["texture"].get<int>(), 0, CarLook::kLastBodyTexture)
+                       : 0;
 }
 
 int RaceGhost::PaintFileId(const std::string& name) {
@@ -216,7 +223,10 @@ void RaceGhost::buildGhost() {
     if (ghostCar_ >= 0)
         body = engine().resources().loadAsset<sl::Material>("materials/car/SmashCar" + std::to_string(ghostCar_) + "Body",
                                                              error);
+    // The run's paint: its saved paint file, else the body texture it was driven with.
     std::shared_ptr<sl::Texture> paint = model && bestPaint_ >= 0 ? CarPaintFile::Load(engine(), bestPaint_) : nullptr;
+    if (!paint && model && engine().resources().hasLoader(typeid(sl::Texture)))
+        paint = engine().resources().loadAsset<sl::Texture>(CarLook::BodyTexturePath(bestCar_, bestTexture_), error);
     auto plain = std::make_shared<sl::Material>(sl::ShaderKind::Transparent, sl::Color{0.75f, 0.9f, 1, ghostAlpha});
     ghostMaterials_ = {plain};
     std::shared_ptr<sl::Material> painted;

@@ -81,6 +81,6 @@ private:
     std::vector<float> bestCheckpoints_;
     sl::Ref<sl::GameObject> ghost_;
     std::vector<std::shared_ptr<sl::Material>> ghostMaterials_;
-    int bestCar_ = -1, bestTires_ = 0, bestPaint_ = -1;
+    int bestCar_ = -1, bestTires_ = 0, bestPaint_ = -1, bestTexture_ = 0;
     int ghostCar_ = -1;
 };
