@@ -216,6 +216,8 @@ struct Race {
         json smash = {{"type", "MissionSmash"}};
         if (f.flag("waitForDriver", false)) smash["WaitForDriver"] = true;
         race["components"].push_back(smash);
+        // One group over the pick-ups: their gems and rings draw as one mesh per material.
+        race["components"].push_back({{"type", "RenderGroup"}});
         if (f.has("start")) {
             const sl::Vec3 s = kit.World(f.vec3("start", false, true));
             json o = node("StartLine", s);
