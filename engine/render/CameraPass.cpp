@@ -126,13 +126,16 @@ void CameraPass::render(Camera& cam, const RenderLists& lists, const FrameEnv& e
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // left-handed meshes wind clockwise
+    // Nearest first: the depth test then rejects hidden pixels before they are shaded, which
+    // on a fill-bound GPU (and llvmpipe) is worth far more than fewer program switches.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
+        return a.distance != b.distance ? a.distance < b.distance : a.material < b.material;
     });
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.order != b.order ? a.order < b.order : a.distance > b.distance;
     });
     drawList(opaque_, view, env);
+    if (cam.clearFlags == CameraClear::Skybox) drawSky(cam, env);
     drawList(transparent_, view, env);
     stats.visibleRenderers += int(opaque_.size() + transparent_.size());
 
@@ -143,33 +146,38 @@ void CameraPass::render(Camera& cam, const RenderLists& lists, const FrameEnv& e
     glBindVertexArray(0);
 }
 
+// Drawn after the opaque geometry at the far plane, with the depth test on: only the pixels
+// no surface covers pay for the sky's gradient and sun glow.
+void CameraPass::drawSky(const Camera& cam, const FrameEnv& env) {
+    ShaderProgram& sky = gpu_.sky();
+    sky.use();
+    // The sky ignores the camera position: directions only.
+    Mat4 rotOnly = cam.projectionMatrix() * Mat4(glm::mat3(cam.worldToCameraMatrix()));
+    sky.set("u_invViewProj", glm::inverse(rotOnly));
+    sky.set("u_skyTop", rgb(env.look.skyTop));
+    sky.set("u_skyHorizon", rgb(env.look.skyHorizon));
+    sky.set("u_skyGround", rgb(env.look.skyGround));
+    Vec3 l = env.sun ? env.sun->towardsLight() : Vec3(0, 1, 0);
+    sky.set("u_lightDir", l);
+    sky.set("u_sunColor", env.sun ? rgb(env.sun->color) * env.sun->intensity : Vec3(0));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(gpu_.emptyVao());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++gpu_.drawCalls;
+    ++stats_->triangles;
+    glDepthMask(GL_TRUE);
+}
+
 void CameraPass::clear(const Camera& cam, const View& view, const FrameEnv& env) {
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-        case CameraClear::Skybox: {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            ShaderProgram& sky = gpu_.sky();
-            sky.use();
-            // The sky ignores the camera position: directions only.
-            Mat4 rotOnly = cam.projectionMatrix() * Mat4(glm::mat3(cam.worldToCameraMatrix()));
-            sky.set("u_invViewProj", glm::inverse(rotOnly));
-            sky.set("u_skyTop", rgb(env.look.skyTop));
-            sky.set("u_skyHorizon", rgb(env.look.skyHorizon));
-            sky.set("u_skyGround", rgb(env.look.skyGround));
-            Vec3 l = env.sun ? env.sun->towardsLight() : Vec3(0, 1, 0);
-            sky.set("u_lightDir", l);
-            sky.set("u_sunColor", env.sun ? rgb(env.sun->color) * env.sun->intensity : Vec3(0));
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glBindVertexArray(gpu_.emptyVao());
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++gpu_.drawCalls;
-            ++stats_->triangles;
-            glDepthMask(GL_TRUE);
+        case CameraClear::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what the opaque pass leaves (drawSky)
             break;
-        }
         case CameraClear::SolidColor:
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
                          cam.backgroundColor.a);
@@ -182,6 +190,7 @@ void CameraPass::clear(const Camera& cam, const View& view, const FrameEnv& env)
             break;
     }
     (void)view;
+    (void)env;
 }
 
 // ---- Culling --------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ private:
     bool anyCaster(const RenderLists& lists, const FrameEnv& env) const;
     void renderShadows(const Camera& cam, View& view, const RenderLists& lists, const FrameEnv& env);
     void clear(const Camera& cam, const View& view, const FrameEnv& env);
+    void drawSky(const Camera& cam, const FrameEnv& env);
     void drawList(std::vector<DrawItem>& items, const View& view, const FrameEnv& env);
     void drawItem(const DrawItem& item, const View& view, const FrameEnv& env);
     void setFrameUniforms(ShaderProgram& p, const View& view, const FrameEnv& env);

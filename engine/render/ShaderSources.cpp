@@ -101,10 +101,19 @@ float shadowFactor(vec3 n) {
     highp float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, u_lightDir), 0.0, 1.0));
     p.z -= bias;
 #ifdef SOFT_SHADOWS
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z));
+    // A 3×3 grid of bilinear compare taps one texel apart, as four taps: along each axis the
+    // grid weighs the four texels it spans (1 - f, 1, 1, f), and two bilinear taps placed
+    // between texels 0-1 and 2-3 give exactly those weights.
+    highp vec2 t = p.xy / u_shadowTexel - 0.5;
+    highp vec2 b = floor(t);
+    highp vec2 f = t - b;
+    highp vec2 wA = 2.0 - f, wB = 1.0 + f;
+    highp vec2 uA = (b - 0.5 + 1.0 / wA) * u_shadowTexel;
+    highp vec2 uB = (b + 1.5 + f / wB) * u_shadowTexel;
+    float lit = wA.x * wA.y * texture(u_shadowMap, vec3(uA.x, uA.y, p.z)) +
+                wB.x * wA.y * texture(u_shadowMap, vec3(uB.x, uA.y, p.z)) +
+                wA.x * wB.y * texture(u_shadowMap, vec3(uA.x, uB.y, p.z)) +
+                wB.x * wB.y * texture(u_shadowMap, vec3(uB.x, uB.y, p.z));
     lit /= 9.0;
 #else
     float lit = texture(u_shadowMap, p);
