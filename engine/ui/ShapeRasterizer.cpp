@@ -248,6 +248,10 @@ bool ShapeRasterizer::rasterize(const Json& def, ShapeImage& out, std::string& e
 
     std::vector<Part> parts;
     bool wheel = false;
+    // colorWheel "shade": full hues at this fraction of the radius, darkening to black at the
+    // rim, so one wheel offers white, pastels, pure hues and dark shades. 0: no shading.
+    float shadeFrom = def.value("shade", 0.0f);
+    if (!(shadeFrom >= 0 && shadeFrom < 1)) return error = "shade: expected a number from 0 to below 1", false;
     float m = std::min(size.x, size.y);
     if (shape == "roundedRect") {
         parts.push_back({[size, radius](Vec2 p) { return sdBox(p, size / 2.0f, size / 2.0f, radius, 0); }});
@@ -293,7 +297,10 @@ bool ShapeRasterizer::rasterize(const Json& def, ShapeImage& out, std::string& e
             Color c = mix(bottom, top, h > 1 ? float(y) / float(h - 1) : 0);
             if (wheel) {
                 Vec2 q = p - size / 2.0f;
-                c = hsv(std::atan2(q.y, q.x) * 180 / kPi, std::min(glm::length(q) / (m / 2), 1.0f), 1);
+                float r = std::min(glm::length(q) / (m / 2), 1.0f);
+                float sat = shadeFrom > 0 ? std::min(r / shadeFrom, 1.0f) : r;
+                float val = shadeFrom > 0 && r > shadeFrom ? (1 - r) / (1 - shadeFrom) : 1;
+                c = hsv(std::atan2(q.y, q.x) * 180 / kPi, sat, val);
             }
             if (outline > 0) c = mix(outlineColor, c, std::clamp(-d - outline + 0.5f, 0.0f, 1.0f));
             uint8_t* px = out.image.at(x, y);

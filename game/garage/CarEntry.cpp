@@ -61,7 +61,7 @@ void CarEntry::ChangeModelTire(int tire) {
 }
 
 void CarEntry::SetMainTexture() {
-    if (BodyTexture) CarLook::ApplyBody(engine(), ID, *BodyTexture);
+    if (BodyTexture) paintFromFile = CarLook::ApplyBody(engine(), ID, *BodyTexture);
 }
 
 void CarEntry::RestoreLook() {
@@ -96,5 +96,6 @@ SL_REGISTER_COMPONENT(CarEntry) {
         .field("currentTire", &CarEntry::currentTire)
         .state("ID", &CarEntry::ID)
         .state("currentTire", &CarEntry::currentTire)
-        .state("plate", &CarEntry::ShownPlate);
+        .state("plate", &CarEntry::ShownPlate)
+        .state("paintFromFile", &CarEntry::paintFromFile);
 }

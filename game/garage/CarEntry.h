@@ -25,6 +25,7 @@ public:
     int FinishedRunUnlock = 0;                  // finished runs needed; <= 0 none
     std::vector<sl::Ref<sl::Transform>> wheels;  // tire mounts, one model each
     int currentTire = -1;                       // mounted model; -1 until first built
+    bool paintFromFile = false;                 // BodyTexture shows the saved paint file
 
     /// Inputs of the availability rule, so the rule can be checked without a scene.
     struct Unlock {

@@ -37,13 +37,14 @@ int CarLook::StoredRender(const sl::Prefs& prefs, int car) {
 
 int CarLook::StoredPlate(const sl::Prefs& prefs) { return StoredKeys::plate.readClamped(prefs, 0, kLastPlate); }
 
-void CarLook::ApplyBody(sl::EngineContext& engine, int car, sl::Material& body) {
+bool CarLook::ApplyBody(sl::EngineContext& engine, int car, sl::Material& body) {
     sl::Resources& res = engine.resources();
     const sl::Prefs& prefs = engine.prefs();
     const std::string who = "car " + std::to_string(car);
     // Runs without the renderer (headless tools) have no textures or materials to load.
     const bool drawn = res.hasLoader(typeid(sl::Texture)) && res.hasLoader(typeid(sl::Material));
-    if (auto paint = CarPaintFile::Load(engine, car)) {
+    auto paint = CarPaintFile::Load(engine, car);
+    if (paint) {
         body.setMainTexture(paint);
     } else if (drawn) {
         std::string path = BodyTexturePath(car, StoredTexture(prefs, car)), error;
@@ -53,17 +54,18 @@ void CarLook::ApplyBody(sl::EngineContext& engine, int car, sl::Material& body) 
             sl::Log::warning(who + ": body texture '" + path + "' missing (" + error + "); paint kept");
     }
     int render = StoredRender(prefs, car);
-    if (!drawn) return;
+    if (!drawn) return paint != nullptr;
     std::string path = RenderMaterialPath(render), error;
     auto effect = res.loadAsset<sl::Material>(path, error);
     if (!effect) {
         sl::Log::warning(who + ": render material '" + path + "' missing (" + error + "); effect kept");
-        return;
+        return paint != nullptr;
     }
     // The effect's layer replaces the body's (none for the plain paint).
     body.setTexture(kEffectSlot, effect->texture(kEffectSlot));
     body.setTextureScale(kEffectSlot, effect->textureScale(kEffectSlot));
     body.setTextureOffset(kEffectSlot, effect->textureOffset(kEffectSlot));
+    return paint != nullptr;
 }
 
 void CarLook::ApplyBody(sl::EngineContext& engine, int car) {

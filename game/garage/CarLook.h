@@ -34,8 +34,9 @@ public:
 
     /// Dresses the car's body material: the saved paint file when there is a usable one,
     /// otherwise the stored body texture; then the stored render effect. A missing texture or
-    /// effect is reported and leaves that part of the material as it is.
-    static void ApplyBody(sl::EngineContext& engine, int car, sl::Material& body);
+    /// effect is reported and leaves that part of the material as it is. True when the paint
+    /// file was used.
+    static bool ApplyBody(sl::EngineContext& engine, int car, sl::Material& body);
     /// The car's body material by its content path, dressed as ApplyBody does.
     static void ApplyBody(sl::EngineContext& engine, int car);
     /// Every car's plates show plate `plate` (clamped to 0..7).

@@ -104,7 +104,8 @@ void FreeModeManager::SelectCustomUI(const std::string& step, bool) {
     StepCustom = step;
     CapturePose();
     for (auto [ui, shown] : {std::pair{TireUI.get(), step == "Tire"}, std::pair{PlateUI.get(), step == "Plate"},
-                             std::pair{MusicUI.get(), step == "Music"}})
+                             std::pair{MusicUI.get(), step == "Music"},
+                             std::pair{PaintUI.get(), step == "Paint"}})
         if (ui) ui->setActive(shown);
     // The get-in panel and its shop buttons make way for a list, and come back with BACK while
     // the car is still in reach.
@@ -165,6 +166,11 @@ void FreeModeManager::OnClickBackCharacter() {
 void FreeModeManager::RotateView(float x, float y) {
     rotateView += sl::Vec3(x, y, 0);
     rotateView.x = std::clamp(rotateView.x, minAngle.x, minAngle.y);
+}
+
+void FreeModeManager::OnClickTurnView(float degrees) {
+    PlayClick();
+    RotateView(0, degrees);
 }
 
 void FreeModeManager::PlayMusicBackground(bool yes) {
@@ -289,6 +295,7 @@ SL_REGISTER_COMPONENT(FreeModeManager) {
         .field("TireUI", &FreeModeManager::TireUI)
         .field("PlateUI", &FreeModeManager::PlateUI)
         .field("MusicUI", &FreeModeManager::MusicUI)
+        .field("PaintUI", &FreeModeManager::PaintUI)
         .field("TimeFirstLaunch", &FreeModeManager::TimeFirstLaunch)
         .field("SpeedCamMove", &FreeModeManager::SpeedCamMove)
         .field("distanceCustomCar", &FreeModeManager::distanceCustomCar)
@@ -306,6 +313,7 @@ SL_REGISTER_COMPONENT(FreeModeManager) {
         .handler("OnClickMusic", &FreeModeManager::OnClickMusic)
         .handler("OnClickBack", &FreeModeManager::OnClickBack)
         .handler("OnClickBackCharacter", &FreeModeManager::OnClickBackCharacter)
+        .handler("OnClickTurnView", &FreeModeManager::OnClickTurnView)
         .handler("OnClickMenu", &FreeModeManager::OnClickMenu)
         .handler("OnClickPlay", &FreeModeManager::OnClickPlay)
         .handler("OnClickLeaderboard", &FreeModeManager::OnClickLeaderboard)

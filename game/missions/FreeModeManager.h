@@ -38,7 +38,7 @@ public:
     sl::Ref<SceneMusic> music;
     std::string StepCustom, StepCharacter;
     // The shop lists, each shown only in its customisation step.
-    sl::Ref<sl::GameObject> TireUI, PlateUI, MusicUI;
+    sl::Ref<sl::GameObject> TireUI, PlateUI, MusicUI, PaintUI;
     sl::Ref<sl::AudioSource> audioClic;
     double TimeFirstLaunch = 0;
     float countViewMove = 3.1415927f;
@@ -69,6 +69,9 @@ public:
     void OnClickBack();
     void OnClickBackCharacter();
     void RotateView(float x, float y);
+    /// A button's turn of the custom view by `degrees` of yaw (the paint view, whose drags
+    /// are the brush's).
+    void OnClickTurnView(float degrees);
     void PlayMusicBackground(bool yes);
     void showToast(const std::string& msg);
     void OnClickMenu();

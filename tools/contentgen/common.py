@@ -201,8 +201,9 @@ def write_json(path, value, dry_run=False):
     return _write(path, (_dump(value, 0) + "\n").encode(), dry_run)
 
 
-def write_png(path, width, height, pixel, dry_run=False):
-    """RGB PNG; `pixel(x, y)` gives (r, g, b) in 0..1 with y = 0 at the top row."""
+def write_png(path, width, height, pixel, dry_run=False, alpha=False):
+    """RGB PNG (RGBA with `alpha`); `pixel(x, y)` gives (r, g, b[, a]) in 0..1 with y = 0 at
+    the top row."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)
@@ -214,6 +215,6 @@ def write_png(path, width, height, pixel, dry_run=False):
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
 
     png = (b"\x89PNG\r\n\x1a\n" +
-           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)) +
            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
     return _write(path, png, dry_run)

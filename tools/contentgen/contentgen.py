@@ -19,10 +19,12 @@ import bodymesh
 import carlook
 import cars
 import characters
+import decals
 import kit
 import levels
 import lot
 import menu
+import paintpanel
 import props
 import racegui
 import tires
@@ -42,7 +44,7 @@ def course_prefabs(prefix, footprint, look, seed):
 
 def files():
     """Every generated file: path under content/ -> a prefab, a scene, a material, or
-    ("png", width, height, pixel)."""
+    ("png" or "rgba", width, height, pixel)."""
     out = {}
     built = cars.built_cars()
     car_prefabs = {"car/SmashCar%d" % car.i: car.prefab for car in built}
@@ -77,6 +79,8 @@ def files():
     for path, material in props.materials().items():
         out[path + ".json"] = material
     out.update(racegui.files())
+    out.update(decals.files())
+    out.update(paintpanel.files())
     return out
 
 
@@ -88,7 +92,7 @@ def main():
     for rel, value in files().items():
         path = CONTENT / rel
         if isinstance(value, tuple):
-            changed = write_png(path, *value[1:], dry_run=args.check)
+            changed = write_png(path, *value[1:], dry_run=args.check, alpha=value[0] == "rgba")
         else:
             if rel.startswith("resources/") and "comment" not in value:
                 value = {"comment": GENERATED, **value}
