@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
@@ -23,6 +24,7 @@
 #include "game/core/Config.h"
 #include "game/core/StoredKeys.h"
 #include "game/garage/CarInfoSmash.h"
+#include "game/garage/CarLook.h"
 #include "game/garage/CarPaintFile.h"
 #include "game/garage/OneDecal.h"
 #include "game/garage/TestGetInCar.h"
@@ -236,6 +238,15 @@ void PaintMenu::OnClickMainTexture(int txt) {
     StoredKeys::carTexture(car->ID).write(prefs, txt);
     prefs.save();
     ResetTexture();
+    // The canvas starts over from the chosen texture, so the car shows it at once and what is
+    // painted next goes on top of it.
+    TexturePainter* painter = myTexturePainter.get();
+    if (!painter || !painter->baseMaterial) return;
+    std::string path = CarLook::BodyTexturePath(car->ID, CarLook::StoredTexture(prefs, car->ID)), error;
+    if (auto texture = engine().resources().loadAsset<sl::Texture>(path, error))
+        painter->baseMaterial->setMainTexture(texture);
+    else
+        sl::Log::warning(gameObject().name() + ": body texture '" + path + "' missing (" + error + ")");
 }
 
 void PaintMenu::OnCickRenderMaterial(int effect) {
@@ -244,6 +255,12 @@ void PaintMenu::OnCickRenderMaterial(int effect) {
     sl::Prefs& prefs = engine().prefs();
     StoredKeys::carRender(car->ID).write(prefs, effect);
     prefs.save();
+    // The effect shows at once; the body keeps showing the canvas.
+    if (sl::Material* body = car->BodyTexture.get()) {
+        auto shown = body->mainTexture();
+        CarLook::ApplyBody(engine(), car->ID, *body);
+        body->setMainTexture(shown);
+    }
 }
 
 SL_REGISTER_COMPONENT(PaintMenu) {

@@ -14,8 +14,8 @@ PAINT = "."          # the menu's own object, the prefab's top
 GREEN = "#5fd35b"
 SLOT = "#3a4660"
 SWATCH = "#4b96ff"   # the painter's starting brush colour
-BODY_TEXTURES = 6
-NEEDS_RUNS = {3: 2, 4: 2, 5: 4}  # body texture -> finished runs it needs (shown on the button)
+BODY_NAMES = ["CLASSIC", "STRIPES", "CARBON", "CAMO", "FLAMES", "CHEQUER"]  # "car" N "-texture" 0..5
+BODY_TEXTURES = len(BODY_NAMES)
 
 
 def slider(name, rect, value, lo, hi, handler):
@@ -37,13 +37,13 @@ def page_texture():
     kids = [label("Caption", rt(size=(210, 24), pos=(0, 130)), "BODY", size=18, bold=True)]
     for i in range(BODY_TEXTURES):
         x, y = (-52 if i % 2 == 0 else 52), 92 - (i // 2) * 46
-        caption = "BODY %d" % (i + 1)
+        caption = BODY_NAMES[i]
         kids.append(button("Texture%d" % i, caption, rt(size=(96, 38), pos=(x, y)),
                            call(PAINT, "PaintMenu", "OnClickMainTexture", i), SLOT, 16))
         kids[-1]["overrides"]["Text"]["Text"]["color"] = WHITE
     kids.append(label("FinishedRun", rt(size=(210, 26), pos=(0, -50)), "FINISHED RUN : 0x", size=16, bold=True))
     kids.append(label("Needs", rt(size=(210, 40), pos=(0, -80)),
-                      "BODY 4-5: 2 runs, BODY 6: 4 runs", size=12, color="#c9d3e6"))
+                      "CAMO, FLAMES: 2 runs\nCHEQUER: 4 runs", size=12, color="#c9d3e6"))
     kids.append(button("BtReset", "RESET PAINT", rt(size=(170, 40), pos=(0, -128)),
                        call(PAINT, "PaintMenu", "ResetTexture"), "#ff6b5b", 18))
     return ui("ToolTexture", full(), children=kids)
@@ -101,11 +101,11 @@ def page_decal():
 def page_render():
     return ui("ToolRender", full(), active=False, children=[
         label("Caption", rt(size=(210, 24), pos=(0, 130)), "FINISH", size=18, bold=True),
-        button("Render0", "STYLE 1", rt(size=(170, 42), pos=(0, 80)), call(PAINT, "PaintMenu", "OnCickRenderMaterial", 0),
+        button("Render0", "PLAIN", rt(size=(170, 42), pos=(0, 80)), call(PAINT, "PaintMenu", "OnCickRenderMaterial", 0),
                SLOT, 18),
-        button("Render1", "STYLE 2", rt(size=(170, 42), pos=(0, 28)), call(PAINT, "PaintMenu", "OnCickRenderMaterial", 1),
+        button("Render1", "PEARL", rt(size=(170, 42), pos=(0, 28)), call(PAINT, "PaintMenu", "OnCickRenderMaterial", 1),
                SLOT, 18),
-        label("Hint", rt(size=(210, 60), pos=(0, -50)), "The finish shows the next\ntime the car is loaded.", size=14,
+        label("Hint", rt(size=(210, 60), pos=(0, -50)), "A pearl layer shines\nover the paint.", size=14,
               color="#c9d3e6")])
 
 

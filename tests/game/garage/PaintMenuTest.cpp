@@ -1,6 +1,6 @@
 // The free-mode paint menu without a scene file: its pages and arrows, the body textures that
 // need finished runs, what a body texture choice does to the paint file, the decal strip and
-// the colour wheel.
+// the colour wheel; and the fixed recolouring of a car model.
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +8,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/UiSprite.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/StoredKeys.h"
+#include "game/garage/CarColorChange.h"
 #include "game/garage/CarInfoSmash.h"
 #include "game/garage/ColorPicker.h"
 #include "game/garage/OneDecal.h"
@@ -408,6 +410,67 @@ TEST_F(PaintMenuTest, APressOnTheWheelPaintsWithTheColourUnderIt) {
         EXPECT_NEAR(markerAt.y, expected.y, 0.5);
         picker.OnClickUp();
         EXPECT_FALSE(picker.isSelecting);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class CarColorChangeTest : public GameTest {
+protected:
+    void SetUp() override { launch(); }
+};
+
+TEST_F(CarColorChangeTest, EachButtonPutsItsTextureOnTheModelsOwnMaterials) {
+    sl::GameObject& go = scene().createObject("Model");
+    auto& change = go.addComponent<CarColorChange>();
+    auto shared = std::make_shared<sl::Material>();
+    auto renderer = [&](const char* name) {
+        auto& r = scene().createObject(name, &go.transform()).addComponent<sl::MeshRenderer>();
+        r.materials = {shared};
+        return &r;
+    };
+    change.Car = renderer("Body");
+    change.TireFL = renderer("FL");
+    change.TireFR = renderer("FR");
+    change.TireRL = renderer("RL");
+    change.TireRR = renderer("RR");
+    std::shared_ptr<sl::Texture>* fields[] = {&change.StandardBlack, &change.StandardBlue, &change.StandardGray,
+                                              &change.StandardGreen, &change.StandardLightBlue, &change.StandardOrange,
+                                              &change.StandardPink, &change.StandardPurple, &change.StandardRed,
+                                              &change.StandardWhite, &change.StandardYellow, &change.TireSilver,
+                                              &change.TireBlack};
+    for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = sl::Texture::solid({float(i) / 13, 0, 0, 1});
+    struct Case {
+        void (CarColorChange::*op)();
+        const std::shared_ptr<sl::Texture>* body;  // null: the body is left as it is
+        const std::shared_ptr<sl::Texture>* tires;
+    } cases[] = {
+        {&CarColorChange::Black, &change.StandardBlack, nullptr},
+        {&CarColorChange::Blue, &change.StandardBlue, nullptr},
+        {&CarColorChange::Gray, &change.StandardGray, nullptr},
+        {&CarColorChange::Green, &change.StandardGreen, nullptr},
+        {&CarColorChange::LightBlue, &change.StandardLightBlue, nullptr},
+        {&CarColorChange::Orange, &change.StandardOrange, nullptr},
+        {&CarColorChange::Pink, &change.StandardPink, nullptr},
+        {&CarColorChange::Purple, &change.StandardPurple, nullptr},
+        {&CarColorChange::Red, &change.StandardRed, nullptr},
+        {&CarColorChange::White, &change.StandardWhite, nullptr},
+        {&CarColorChange::Yellow, &change.StandardYellow, nullptr},
+        {&CarColorChange::Tire_Silver, nullptr, &change.TireSilver},
+        {&CarColorChange::Tire_Black, nullptr, &change.TireBlack},
+        {&CarColorChange::Main, nullptr, nullptr},
+    };
+    std::shared_ptr<sl::Texture> body, tires;
+    for (const Case& c : cases) {
+        (change.*c.op)();
+        if (c.body) body = *c.body;
+        if (c.tires) tires = *c.tires;
+        EXPECT_EQ(change.Car->material().mainTexture(), body);
+        for (auto* t : {&change.TireFL, &change.TireFR, &change.TireRL, &change.TireRR})
+            EXPECT_EQ((*t)->material().mainTexture(), tires);
+        EXPECT_EQ(shared->mainTexture(), nullptr) << "the shared material is never touched";
     }
 }
 
