@@ -6,15 +6,16 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "RunExe.h"
+#include "engine/render/Image.h"
 
 namespace {
 
@@ -23,29 +24,27 @@ using Json = nlohmann::json;
 
 const std::string kMenu = "CanvasFree/PAINT/PaintUI/";
 
-/// A finger stroke from (x0, y0) to (x1, y1) over `steps` moves 0.04 s apart.
+/// A finger stroke from (x0, y0) to (x1, y1) over `steps` moves, one a frame.
 void stroke(Json& events, double t, int x0, int y0, int x1, int y1, int steps = 6) {
     events.push_back({{"t", t}, {"touch", {{"id", 0}, {"phase", "began"}, {"x", x0}, {"y", y0}}}});
     for (int i = 1; i <= steps; ++i)
-        events.push_back({{"t", t + 0.04 * i},
+        events.push_back({{"t", t + 0.02 * i},
                           {"touch", {{"id", 0}, {"phase", "moved"}, {"x", x0 + (x1 - x0) * i / steps},
                                      {"y", y0 + (y1 - y0) * i / steps}}}});
-    events.push_back({{"t", t + 0.04 * (steps + 1)}, {"touch", {{"id", 0}, {"phase", "ended"}, {"x", x1}, {"y", y1}}}});
+    events.push_back({{"t", t + 0.02 * (steps + 1)}, {"touch", {{"id", 0}, {"phase", "ended"}, {"x", x1}, {"y", y1}}}});
 }
 
-/// Width and height from the baseline frame header of a JPEG, or 0 x 0 when it is none.
-std::pair<int, int> jpegSize(const std::string& b) {
-    if (b.size() < 4 || uint8_t(b[0]) != 0xFF || uint8_t(b[1]) != 0xD8) return {0, 0};
-    if (uint8_t(b[b.size() - 2]) != 0xFF || uint8_t(b[b.size() - 1]) != 0xD9) return {0, 0};
-    for (size_t i = 2; i + 9 < b.size();) {
-        if (uint8_t(b[i]) != 0xFF) return {0, 0};
-        const uint8_t marker = uint8_t(b[i + 1]);
-        const size_t len = size_t(uint8_t(b[i + 2])) << 8 | uint8_t(b[i + 3]);
-        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)
-            return {int(uint8_t(b[i + 7])) << 8 | uint8_t(b[i + 8]), int(uint8_t(b[i + 5])) << 8 | uint8_t(b[i + 6])};
-        i += 2 + len;
-    }
-    return {0, 0};
+/// Pixels of `image` close to `colour` (each channel within 0.2).
+int pixelsNear(const sl::Image& image, float r, float g, float b) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const uint8_t* p = image.at(x, y);
+            if (std::abs(p[0] / 255.0f - r) < 0.2f && std::abs(p[1] / 255.0f - g) < 0.2f &&
+                std::abs(p[2] / 255.0f - b) < 0.2f)
+                ++n;
+        }
+    return n;
 }
 
 Json lastDump(const fs::path& file) {
@@ -71,12 +70,12 @@ TEST(PaintScenarioTest, ThreeStrokesAndADecalAreOnCarTwoAfterARestart) {
                                {{"t", 2.0}, {"click", kMenu + "Header/FlecheRight"}}});
     events.push_back({{"t", 2.2}, {"touch", {{"id", 0}, {"phase", "began"}, {"x", 744}, {"y", 250}}}});
     events.push_back({{"t", 2.3}, {"touch", {{"id", 0}, {"phase", "ended"}, {"x", 744}, {"y", 250}}}});
-    stroke(events, 2.5, 380, 250, 560, 250);
-    stroke(events, 3.0, 380, 200, 560, 210);
-    stroke(events, 3.5, 420, 300, 600, 290);
+    stroke(events, 2.5, 380, 250, 560, 250, 12);
+    stroke(events, 3.0, 380, 200, 560, 210, 12);
+    stroke(events, 3.5, 420, 300, 600, 290, 12);
     events.push_back({{"t", 4.0}, {"click", kMenu + "Header/FlecheRight"}});
     events.push_back({{"t", 4.2}, {"click", kMenu + "Tools/ToolDecal/Strip/Viewport/Content/Decal2"}});
-    stroke(events, 4.4, 470, 240, 480, 240, 3);
+    stroke(events, 4.4, 440, 205, 450, 205, 3);  // the decal goes where the finger lifts
     events.push_back({{"t", 4.9}, {"click", kMenu + "BtBack"}});
     std::ofstream(dir / "paint.json") << Json{{"events", events}}.dump();
 
@@ -94,11 +93,17 @@ TEST(PaintScenarioTest, ThreeStrokesAndADecalAreOnCarTwoAfterARestart) {
     EXPECT_FALSE(one["objects"]["CanvasFree/PAINT/PaintUI"]["active"].get<bool>()) << "BACK closed the panel";
     EXPECT_EQ(one["objects"]["Main Camera"]["state"]["StepCustom"], "Back");
 
-    std::ifstream in(data + "/car2.jpg", std::ios::binary);
-    const std::string jpeg{std::istreambuf_iterator<char>(in), {}};
-    const auto [w, h] = jpegSize(jpeg);
-    EXPECT_GT(w, 0) << "car2.jpg is a whole JPEG (" << jpeg.size() << " bytes)";
-    EXPECT_EQ(w, h) << "the square paint layout";
+    std::string error;
+    const sl::Image paint = sl::Image::load(data + "/car2.jpg", error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(paint.width(), paint.height()) << "the square paint layout";
+    // Car 2 is blue (#2f6fd6); the strokes are red and the flames have a yellow heart.
+    const int blue = pixelsNear(paint, 0.18f, 0.44f, 0.84f), red = pixelsNear(paint, 1, 0, 0),
+              yellow = pixelsNear(paint, 1, 0.85f, 0.15f);
+    const int all = paint.width() * paint.height();
+    EXPECT_GT(blue, all / 2) << "the car's own paint stays under the strokes";
+    EXPECT_GT(red, all / 200) << "three red strokes";
+    EXPECT_GT(yellow, 0) << "the flame decal";
     EXPECT_FALSE(fs::exists(data + "/car1.jpg")) << "only the car painted has a file";
 
     // The next launch finds the paint and puts it on the car's body.

@@ -63,7 +63,7 @@ def page_paint():
 STRIP = "PaintUI/Tools/ToolDecal/Strip/"
 # Decal sprites at this many pixels per canvas unit: a 64-pixel decal at the default size
 # slider (0.2, a scale of 0.05) covers a sixth of the paint layout's width.
-DECAL_PPU = ""  # TEMP until the sprite loader reads ?ppu=
+DECAL_PPU = "?ppu=20"
 
 
 def decal_strip():
