@@ -210,9 +210,10 @@ void FreeModeManager::lateUpdate() {
     const float blend = 0.5f - 0.5f * std::cos(countViewMove);
     sl::Vec3 position;
     sl::Quat rotation;
-    const bool plate = StepCustom == "Plate";
-    CustomViewPose(car->transform().position(), rotateView, plate ? distancePlateView : distanceCustomCar,
-                   plate ? heightPlateView : heightCustomCar, sideCustomCar, position, rotation);
+    const bool plate = StepCustom == "Plate", paint = StepCustom == "Paint";
+    const float distance = plate ? distancePlateView : paint ? distancePaintView : distanceCustomCar;
+    CustomViewPose(car->transform().position(), rotateView, distance, plate ? heightPlateView : heightCustomCar,
+                   paint ? 0 : sideCustomCar, position, rotation);
     transform().setPositionAndRotation(glm::mix(viewStartPos, position, blend),
                                        glm::slerp(viewStartRot, rotation, blend));
 }
@@ -288,6 +289,7 @@ SL_REGISTER_COMPONENT(FreeModeManager) {
         .field("sideCustomCar", &FreeModeManager::sideCustomCar)
         .field("distancePlateView", &FreeModeManager::distancePlateView)
         .field("heightPlateView", &FreeModeManager::heightPlateView)
+        .field("distancePaintView", &FreeModeManager::distancePaintView)
         .field("audioViewMove", &FreeModeManager::audioViewMove)
         .field("music", &FreeModeManager::music)
         .field("StepCustom", &FreeModeManager::StepCustom)

@@ -34,6 +34,9 @@ public:
     float sideCustomCar = 1.0f;    // and this far to the view's right, leaving the car clear of the lists
     float distancePlateView = 5.0f;  // the plate view comes closer and lower, to the rear plate
     float heightPlateView = 0.6f;
+    // The paint view is centred between the tool panel and the colour wheel, and closer, so
+    // the finger lands on a car that fills the middle of the screen.
+    float distancePaintView = 4.8f;
     sl::Ref<sl::AudioSource> audioViewMove;
     sl::Ref<SceneMusic> music;
     std::string StepCustom, StepCharacter;
