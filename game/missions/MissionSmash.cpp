@@ -252,6 +252,9 @@ void MissionSmash::StartWithDriver() {
         ui->SetNosFill(1);
     }
     PlayMusic(true);
+    // A free run is a race like the story's: kept as the level's last (and best) run, with the
+    // best one's ghost beside it.
+    if (RaceGhost* ghost = raceGhost.get()) ghost->RaceStarted();
 }
 
 void MissionSmash::OpenBarrier() {

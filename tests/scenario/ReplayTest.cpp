@@ -262,4 +262,32 @@ TEST_F(ReplayTest, TheWinPanelReplaysTheRunScrubsStepsAndLeadsBackToTheLevel) {
     EXPECT_GT(std::abs(z1 - z0), 5) << "the player drives the car again";
 }
 
+// A free run down the ramp is kept like a story race: its win stores the level's last and best
+// runs, from the parking lot on (the walk to the car and the get-in are part of the run), and
+// the stored run replays into that win.
+TEST_F(ReplayTest, AFreeRunIsKeptAsTheLevelsRunAndReplaysIntoItsWin) {
+    const fs::path data = dir / "data";
+    std::ofstream(dir / "free.json") << R"({"events": [{"t": 0.3, "click": "CanvasMenu/uiMenu/BtFreeMode"},
+      {"t": 0.5, "click": "CanvasMenu/SelectLevelMega/Grid/BtLevel0"},
+      {"t": 3.0, "key": "w", "down": true}, {"t": 3.2, "key": "w", "down": false},
+      {"t": 3.5, "key": "e", "down": true}, {"t": 3.6, "key": "e", "down": false},
+      {"t": 10.0, "key": "up", "down": true}]})";
+    auto r = run({"--headless", "--scene", "Menu", "--data-dir", data.string(), "--pref", "int:car-id=2", "--pref",
+                  "int:fullads_enable=0", "--script", (dir / "free.json").string(), "--run-seconds", "42"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream bestFile(data / "replays" / "FreeMode-0-best.json");
+    ASSERT_TRUE(bestFile) << "no best run of the ramp level";
+    const Json best = Json::parse(bestFile);
+    EXPECT_TRUE(best["race"]["finished"].get<bool>());
+    EXPECT_EQ(best["info"]["scene"], "FreeMode");
+    EXPECT_EQ(best["info"]["car"], 2);
+    EXPECT_TRUE(fs::exists(data / "replays" / "FreeMode-0-last.json"));
+
+    auto replayed = run({"--headless", "--replay", (data / "replays" / "FreeMode-0-best.json").string(), "--dump",
+                         (dir / "free-end.json").string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    std::ifstream endFile(dir / "free-end.json");
+    EXPECT_EQ(Json::parse(endFile)["config"]["Step"], 9) << "the replay ends in the win, as the run did";
+}
+
 }  // namespace
