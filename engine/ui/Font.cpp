@@ -37,18 +37,22 @@ bool Font::setSize(int pixelSize) {
 GlyphAtlas& Font::atlas(int pixelSize) {
     auto it = atlases_.find(pixelSize);
     if (it != atlases_.end()) return *it->second;
-    // Ten glyph cells a row, and a quarter of that in height to start with: glyphs are far
-    // narrower than their size, so printable ASCII (added below, before any text is laid out)
-    // fills a few shelves, and the atlas grows only when it must. A square atlas was mostly
-    // empty, and large sizes made megabytes of pixels to clear, copy and upload.
+    // Text sizes get printable ASCII up front (added below, before any text is laid out), so
+    // they rarely grow. Display sizes (countdowns, titles, banners) show a handful of
+    // characters: their glyphs are added as they are first used, and their atlas grows from a
+    // few cells. Rows hold ten (or four) cells, and the atlas starts a quarter as tall, since
+    // glyphs are far narrower than their size: a square atlas of all ASCII at 150 px was 16 MB
+    // of pixels, mostly empty, to clear, convert and upload.
+    const bool preload = pixelSize <= kPreloadedSizes;
     int cell = pixelSize + 2;
     int side = 128;
-    while (side < cell * 10 && side < GlyphAtlas::kMaxSize) side *= 2;
+    while (side < cell * (preload ? 10 : 4) && side < GlyphAtlas::kMaxSize) side *= 2;
     auto atlas = std::make_unique<GlyphAtlas>(side, std::max(64, side / 4));
     GlyphAtlas& ref = *atlas;
     atlases_[pixelSize] = std::move(atlas);
     ++generation_;
-    for (uint32_t c = 32; c < 127; ++c) glyph(c, pixelSize);
+    if (preload)
+        for (uint32_t c = 32; c < 127; ++c) glyph(c, pixelSize);
     return ref;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // One font file opened with FreeType, with a glyph atlas per pixel size in use. Glyphs are
-// rasterised on first use (printable ASCII up front when an atlas is made).
+// rasterised on first use (printable ASCII up front when an atlas of a text size is made).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +34,9 @@ public:
     const std::string& path() const { return path_; }
     /// The atlas of a pixel size, made on demand.
     GlyphAtlas& atlas(int pixelSize);
+    /// Sizes up to this get printable ASCII rasterised when their atlas is made; larger ones
+    /// rasterise each glyph on first use.
+    static constexpr int kPreloadedSizes = 48;
 
 private:
     Font() = default;

@@ -154,8 +154,9 @@ TEST(UiFontTest, DejaVuGlyphsAreRasterisedIntoAtlasesPerPixelSize) {
     EXPECT_GT(bold, regular);
 }
 
-// Atlases start short and grow as glyphs arrive: at every size each printable character has
-// its own place, inside the atlas, not overlapping another, with its ink in the texture.
+// Atlases start short and grow as glyphs arrive (all of printable ASCII at once at text
+// sizes, one glyph at a time at display sizes): at every size each printable character has its
+// own place, inside the atlas, not overlapping another, with its ink in the texture.
 TEST(UiFontTest, EveryPrintableGlyphKeepsItsOwnPlaceAsTheAtlasGrows) {
     const std::string path = FontLibrary::findSystemFont();
     if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
@@ -164,6 +165,7 @@ TEST(UiFontTest, EveryPrintableGlyphKeepsItsOwnPlaceAsTheAtlasGrows) {
     ASSERT_TRUE(opened) << error;
     Font& font = *opened;
     for (int px : {12, 40, 72, 120}) {
+        for (uint32_t c = 33; c < 127; ++c) EXPECT_GT(font.glyph(c, px).width, 0) << px << " px '" << char(c) << "'";
         GlyphAtlas& atlas = font.atlas(px);
         font.commit();
         const Texture& tex = *atlas.texture();
