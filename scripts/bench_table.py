@@ -41,7 +41,8 @@ def run_measured(cmd, cores):
 
 
 def game_bench(build, cores):
-    out = subprocess.run(pinned([str(build / "bench/game/stuntline_game_bench"), "--benchmark_format=json"], cores),
+    out = subprocess.run(pinned([str(build / "bench/game/stuntline_game_bench"), "--benchmark_format=json",
+                                 "--benchmark_filter=BM_WholeGameDriveGT"], cores),
                          capture_output=True, text=True, check=True).stdout
     rows = {}
     for b in json.loads(out)["benchmarks"]:
@@ -53,9 +54,9 @@ def game_bench(build, cores):
     return rows
 
 
-def bare(build, cores, draws, frames):
+def bare(build, cores, draws, frames, sync=False):
     wall, rss, out = run_measured([str(build / "bench/baseline/stuntline_bare_gl"), "--draws", str(draws),
-                                   "--frames", str(frames)], cores)
+                                   "--frames", str(frames)] + (["--sync"] if sync else []), cores)
     result = json.loads(out)
     result["wall_s"], result["process_rss_mb"] = wall, rss
     return result
@@ -81,18 +82,22 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         route = Path(tmp) / "route.json"
         route.write_text(json.dumps(ROUTE))
-        starts, bare_starts = [], []
+        starts, bare_starts, bare_first_draws = [], [], []
         for i in range(5):
             data = str(Path(tmp) / ("start%d" % i))
             starts.append(run_measured([game, "--offscreen", "--scene", "Splash", "--data-dir", data,
                                         "--run-seconds", "0.02"], args.cores)[0])
-            bare_starts.append(bare(build, args.cores, 1, 1)["wall_s"])
+            first = bare(build, args.cores, 1, 1)
+            bare_starts.append(first["wall_s"])
+            bare_first_draws.append(first["first_draw_ms"])
         drive = [game, "--scene", "GT", "--script", str(route), "--run-seconds", str(ROUTE_SECONDS)]
         _, rss_offscreen, _ = run_measured(drive[:1] + ["--offscreen", "--data-dir", tmp + "/o"] + drive[1:],
                                            args.cores)
         _, rss_headless, _ = run_measured(drive[:1] + ["--headless", "--data-dir", tmp + "/h"] + drive[1:],
                                           args.cores)
-        rss_bare = bare(build, args.cores, draws[1], int(ROUTE_SECONDS / 0.02))["process_rss_mb"]
+        # Synchronised like a game presenting frames: unsynchronised, llvmpipe queues every
+        # frame of the run and the bare process grows to gigabytes.
+        rss_bare = bare(build, args.cores, draws[1], int(ROUTE_SECONDS / 0.02), sync=True)["process_rss_mb"]
 
     start_ratio = statistics.median(starts) / max(1e-6, statistics.median(bare_starts))
     per_q = lambda f: " | ".join(f(q) for q in QUALITIES)
@@ -101,6 +106,8 @@ def main():
         ("frame ÷ bare GL, same draws", "≤ 3× at 1, ≤ 2× at −1", per_q(lambda q: "%.1f×" % frame_ratio[q])),
         ("frame median (ms)", "", per_q(lambda q: "%.2f" % bench[(True, q)]["frame_ms_median"])),
         ("first frame of GT (ms)", "≤ 30", per_q(lambda q: "%.0f" % bench[(True, q)]["first_frame_ms"])),
+        ("bare GL's first frame alone (ms)", "", "%.1f (the driver's code generation for one program)"
+         % statistics.median(bare_first_draws)),
         ("tick p99 ÷ median", "≤ 2", per_q(lambda q: "%.2f" % bench[(True, q)]["tick_p99_over_median"])),
         ("start to first splash frame ÷ bare", "≤ 2×", "%.2f× (%.0f ms vs %.0f ms)" % (
             start_ratio, statistics.median(starts) * 1000, statistics.median(bare_starts) * 1000)),

@@ -3,10 +3,13 @@
 // frame time, first frame and memory can be read against what the platform itself costs.
 // It is a measuring stick for bench/, deliberately outside the engine.
 //
-//   stuntline_bare_gl [--draws N] [--frames F] [--gles]
+//   stuntline_bare_gl [--draws N] [--frames F] [--gles] [--sync]
 //
 // Prints one JSON object: first_frame_ms (process start to the first frame shown),
-// frame_ms_median, peak_rss_mb.
+// first_draw_ms (that frame alone: the driver's work for the first draws of one program, which
+// on llvmpipe is mostly generating their code), frame_ms_median, peak_rss_mb. --sync waits for
+// each frame to finish, as a game presenting at its frame rate does; without it a software
+// driver queues frames without bound, and its memory grows with the frame count.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -57,13 +60,14 @@ GLuint compile(GLenum type, const std::string& source) {
 int main(int argc, char** argv) {
     const auto start = Clock::now();
     int draws = 100, frames = 300;
-    bool gles = false;
+    bool gles = false, sync = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--draws") && i + 1 < argc) draws = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--gles")) gles = true;
+        else if (!std::strcmp(argv[i], "--sync")) sync = true;
         else {
-            std::fprintf(stderr, "usage: stuntline_bare_gl [--draws N] [--frames F] [--gles]\n");
+            std::fprintf(stderr, "usage: stuntline_bare_gl [--draws N] [--frames F] [--gles] [--sync]\n");
             return 2;
         }
     }
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
     glViewport(0, 0, 800, 480);
 
     std::vector<double> frameMs;
-    double firstFrameMs = 0;
+    double firstFrameMs = 0, firstDrawMs = 0;
     const int side = int(std::ceil(std::sqrt(double(draws))));
     for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
@@ -129,18 +133,21 @@ int main(int argc, char** argv) {
             glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_INT, nullptr);
         }
         SDL_GL_SwapWindow(window);
+        if (sync || f == 0) glFinish();
         const auto t1 = Clock::now();
-        if (f == 0)
+        if (f == 0) {
             firstFrameMs = std::chrono::duration<double, std::milli>(t1 - start).count();
-        else
+            firstDrawMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        } else
             frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("{\"draws\": %d, \"first_frame_ms\": %.3f, \"frame_ms_median\": %.4f, \"peak_rss_mb\": %.1f}\n",
-                draws, firstFrameMs, median, double(usage.ru_maxrss) / 1024.0);
+    std::printf("{\"draws\": %d, \"first_frame_ms\": %.3f, \"first_draw_ms\": %.3f, \"frame_ms_median\": %.4f, "
+                "\"peak_rss_mb\": %.1f}\n",
+                draws, firstFrameMs, firstDrawMs, median, double(usage.ru_maxrss) / 1024.0);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
