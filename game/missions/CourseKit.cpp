@@ -255,7 +255,9 @@ std::string CourseKit::Color(const std::string& key) const {
 bool CourseKit::IsColorKey(const std::string& key) { return defaultColors().count(key) != 0; }
 
 const std::vector<std::string>& CourseKit::Kinds() {
-    static const std::vector<std::string> kinds = {"Straight", "Kicker", "Landing", "Table", "Gate", "Sign"};
+    static const std::vector<std::string> kinds = {"Straight", "Curve", "Kicker", "Landing", "Table", "GiantRamp",
+                                                   "Loop", "HalfPipe", "Platform", "Wall", "Glass", "Lake",
+                                                   "Gate", "Sign"};
     return kinds;
 }
 
@@ -361,6 +363,206 @@ bool CourseKit::Build(const std::string& kind, LevelFields& f, json& out) {
         slopeColliders(d, width, down, rise);
         child(table, d);
         out.push_back(std::move(table));
+        return true;
+    }
+    if (kind == "Curve") {
+        // A quarter (or half) turn of the lane about a centre `radius` metres to the side: its
+        // end lies on the grid, heading a quarter turn (or two) on, so the next piece snaps on.
+        const int side = f.integer("side", 1, -1, 1);
+        const float radius = f.requiredNumber("radius", 12, 500);
+        const int quarters = f.integer("quarters", 1, 1, 2);
+        const bool barriers = f.flag("barriers", true), pillars = f.flag("pillars", true);
+        if (!f.finish()) return false;
+        if (side == 0) return f.fail("side", "expected -1 (left) or 1 (right)"), false;
+        if (radius != std::floor(radius)) return f.fail("radius", "expected whole grid cells"), false;
+        const float total = 90.0f * float(quarters);
+        const int n = int(std::ceil(total / 7.5f));
+        const float step = total / float(n) * kPi / 180.0f;
+        const float s = float(side);
+        // The centre line at angle a from the start, in the piece's frame.
+        auto centre = [&](float a) { return sl::Vec3(s * (radius - radius * std::cos(a)), 0, radius * std::sin(a)); };
+        json curve = object(name, anchor, yaw);
+        for (int k = 0; k < n; ++k) {
+            const float mid = (float(k) + 0.5f) * step;
+            const float heading = s * mid * 180.0f / kPi;
+            // Each segment spans its share of the arc at the lane's outer edge, so the deck and
+            // the outer barrier have no gaps; the inner edges overlap a little.
+            const float outer = 2 * (radius + w / 2) * std::sin(step / 2) + 0.05f;
+            json seg = object("Segment" + std::to_string(k), centre(mid), heading, 9);
+            json col = object("Deck", {0, -kDeckThickness / 2, 0}, 0, 9);
+            component(col, renderer(box(w, kDeckThickness, outer, Color("deck")), "materials/level/Deck", true));
+            component(col, boxCollider(w, kDeckThickness, outer));
+            child(seg, col);
+            if (barriers)
+                for (float sx : {-1.0f, 1.0f}) {
+                    const float r = radius - s * sx * (w / 2 - kBarrierW / 2);
+                    const float len = 2 * r * std::sin(step / 2) + 0.05f;
+                    json b = object(sx < 0 ? "BarrierL" : "BarrierR", {sx * (w / 2 - kBarrierW / 2), kBarrierH / 2, 0}, 0, 9);
+                    component(b, renderer(box(kBarrierW, kBarrierH, len, Color(k % 2 ? "barrierB" : "barrierA")), kLit, true));
+                    component(b, boxCollider(kBarrierW, kBarrierH, len));
+                    child(seg, b);
+                }
+            const float h = anchor.y - kDeckThickness;
+            if (pillars && h >= 1 && k % 3 == 1) {
+                json p = object("Pillar", {0, -kDeckThickness - h / 2, 0}, 0, 15);
+                component(p, renderer(cylinder(0.9f, h, 8, Color("pillar")), kLit, true));
+                component(p, capsule(0.9f, h));
+                child(seg, p);
+            }
+            child(curve, seg);
+        }
+        out.push_back(std::move(curve));
+        return true;
+    }
+    if (kind == "GiantRamp") {
+        // A tall take-off on a deck, curved like a quarter of a wheel `length` long and `rise`
+        // high, so the car is tipped up smoothly instead of at one kink; pillars hold its back.
+        const float length = f.requiredNumber("length", 6, 300);
+        const float rise = f.requiredNumber("rise", 1, 150);
+        if (!f.finish()) return false;
+        if (rise >= length) return f.fail("rise", "must be less than the length"), false;
+        const float r = (length * length + rise * rise) / (2 * rise);
+        const float end = std::asin(length / r);
+        const int n = std::clamp(int(std::ceil(end * 180.0f / kPi / 4.0f)), 3, 24);
+        const float width = w - kRampInset;
+        json ramp0 = object(name, anchor, yaw);
+        float z0 = 0, y0 = 0;
+        for (int k = 1; k <= n; ++k) {
+            const float a = end * float(k) / float(n);
+            const float z1 = r * std::sin(a), y1 = r - r * std::cos(a);
+            const float dz = z1 - z0, dy = y1 - y0;
+            // Each step: a wedge from the last height to this one, on a block as high as the last.
+            json seg = object("Step" + std::to_string(k), {0, y0 + dy / 2, z0 + dz / 2}, 0, 9);
+            component(seg, renderer(ramp(width, dy, dz, Color("kicker")), "materials/Ramp", true));
+            slopeColliders(seg, width, dz, dy);
+            if (y0 > 0.01f) {
+                json block = object("Block", {0, -dy / 2 - y0 / 2, 0});
+                component(block, renderer(box(width, y0, dz, Color("kicker")), "materials/Ramp", true));
+                component(block, boxCollider(width, y0, dz));
+                child(seg, block);
+            }
+            child(ramp0, seg);
+            z0 = z1;
+            y0 = y1;
+        }
+        out.push_back(std::move(ramp0));
+        return true;
+    }
+    if (kind == "Loop") {
+        // A full loop of `radius` that starts and ends flush with the deck at its anchor; it
+        // winds to the right by its width, so the lane leaves it one lane (14 m) to the right.
+        const float radius = f.requiredNumber("radius", 4, 60);
+        if (!f.finish()) return false;
+        const float width = w;
+        const std::string mesh = "primitive:loop?radius=" + numText(radius) + "&width=" + numText(width) +
+                                 "&thickness=0.6&segments=64&color=" + Color("loop");
+        // The primitive's entry strip is centred half its width to its left.
+        json loop = object(name, at({width / 2, 0, 0}), yaw, 9);
+        component(loop, renderer(mesh, "materials/Ramp", true));
+        component(loop, {{"type", "MeshCollider"}, {"mesh", mesh}});
+        out.push_back(std::move(loop));
+        return true;
+    }
+    if (kind == "HalfPipe") {
+        // A flat floor between two quarter pipes that run along it: the car can ride up either
+        // wall and drop back in.
+        const float length = f.requiredNumber("length", 4, 500);
+        const float radius = f.requiredNumber("radius", 2, 30);
+        const float floorW = f.number("floor", w - 2, 2, 60);
+        if (!f.finish()) return false;
+        json pipe = object(name, anchor, yaw);
+        json floor = object("Floor", {0, -kDeckThickness / 2, length / 2}, 0, 9);
+        component(floor, renderer(box(floorW, kDeckThickness, length, Color("deck")), "materials/level/Deck", true));
+        component(floor, boxCollider(floorW, kDeckThickness, length));
+        child(pipe, floor);
+        const std::string mesh = "primitive:quarterpipe?radius=" + numText(radius) + "&width=" + numText(length) +
+                                 "&segments=12&color=" + Color("pipe");
+        for (float sx : {-1.0f, 1.0f}) {
+            // The primitive rises towards its +z over a box `radius` deep, centred.
+            json wall = object(sx < 0 ? "WallL" : "WallR", {sx * (floorW / 2 + radius / 2), radius / 2, length / 2},
+                               sx < 0 ? -90.0f : 90.0f, 9);
+            component(wall, renderer(mesh, "materials/Ramp", true));
+            component(wall, {{"type", "MeshCollider"}, {"mesh", mesh}});
+            child(pipe, wall);
+        }
+        out.push_back(std::move(pipe));
+        return true;
+    }
+    if (kind == "Platform") {
+        // A slab without barriers whose top is at its anchor; with `move` it slides to that
+        // offset ([cells, steps, cells]) and back, `period` seconds a round trip, carrying the
+        // car (a "Moving" volume over it).
+        const float length = f.requiredNumber("length", 1, 500);
+        const float width = f.number("width", w, 1, 200);
+        const sl::Vec3 move = f.vec3("move", false, false);
+        const float period = f.number("period", 6, 0.5f, 600);
+        const float phase = f.number("phase", 0, 0, 1);
+        const bool carry = f.flag("carry", true);
+        if (!f.finish()) return false;
+        json plat = object(name, anchor, yaw, 9);
+        json slab = object("Slab", {0, -kDeckThickness / 2, length / 2}, 0, 9);
+        component(slab, renderer(box(width, kDeckThickness, length, Color("platform")), "materials/level/Deck", false));
+        component(slab, boxCollider(width, kDeckThickness, length));
+        child(plat, slab);
+        if (glm::length(move) > 0) {
+            // The offset is along the level's axes, like `at`, whatever the platform's turn.
+            const sl::Vec3 offset(move.x * kCell, move.y * kStep, move.z * kCell);
+            component(plat, {{"type", "RigidBody"}, {"isKinematic", true}, {"useGravity", false}});
+            component(plat, {{"type", "MovingPlatform"}, {"offset", {offset.x, offset.y, offset.z}}, {"period", period},
+                             {"phase", phase}});
+            if (carry) {
+                json ride = object("Ride", {0, 1.5f, length / 2});
+                ride["tag"] = "Moving";
+                component(ride, boxCollider(width, 3.0f, length, {}, true));
+                child(plat, ride);
+            }
+        }
+        out.push_back(std::move(plat));
+        return true;
+    }
+    if (kind == "Wall") {
+        // A block standing on the deck at its anchor, across the lane unless turned.
+        const float width = f.requiredNumber("width", 0.2f, 200);
+        const float height = f.number("height", 2, 0.2f, 100);
+        const float thickness = f.number("thickness", 0.6f, 0.1f, 100);
+        if (!f.finish()) return false;
+        json wall = object(name, at({0, height / 2, 0}), yaw, 9);
+        component(wall, renderer(box(width, height, thickness, Color("wall")), kLit, true));
+        component(wall, boxCollider(width, height, thickness));
+        out.push_back(std::move(wall));
+        return true;
+    }
+    if (kind == "Glass") {
+        // A pane across the lane that the car drives through: it shatters (BreakableGlass).
+        const float width = f.number("width", w - 2 * kBarrierW, 0.5f, 100);
+        const float height = f.number("height", 4, 0.5f, 50);
+        if (!f.finish()) return false;
+        json pane = instance("kit/Glass", name, at({0, height / 2, 0}), yaw);
+        pane["transform"]["scale"] = v3(width, height, 1);
+        out.push_back(std::move(pane));
+        return true;
+    }
+    if (kind == "Lake") {
+        // Water under a gap: its surface at the anchor's height, `size` [across, along] metres;
+        // a car that falls in sinks (the race's "Water" volume under the surface).
+        const sl::Vec3 size = f.vec3("size", false, true);
+        if (!f.finish()) return false;
+        if (size.x <= 0 || size.z <= 0) return f.fail("size", "expected [across, 0, along] > 0 metres"), false;
+        json lake = object(name, anchor, yaw);
+        json water = object("Surface", {}, 0, 4);
+        component(water, renderer("primitive:plane?size=" + numText(size.x) + "," + numText(size.z) + "&subdivisions=4",
+                                  "materials/Water", false, false));
+        component(water, {{"type", "Red_UVScroller_refr"}, {"speedX", 0.02}, {"speedY", 0.05}});
+        child(lake, water);
+        json bed = object("Bed", {0, -0.23f, 0}, 0, 9);
+        component(bed, renderer("primitive:plane?size=" + numText(size.x + 4) + "," + numText(size.z + 4) +
+                                    "&color=#c9b68a", kLit, true, false));
+        child(lake, bed);
+        json volume = object("Water", {0, -1, 0});
+        component(volume, {{"type", "WaterTop"}});
+        component(volume, boxCollider(size.x, 2, size.z, {}, true));
+        child(lake, volume);
+        out.push_back(std::move(lake));
         return true;
     }
     if (kind == "Gate") {

@@ -139,7 +139,7 @@ TEST_F(RunOptionsTest, GtStartedDirectlyHasTheTablesOfOneReachedFromTheMenu) {
     Json viaMenu = Json::parse(readFile(file("menu.dump")));
     ASSERT_EQ(viaMenu["scene"], "GT") << "the menu led to the race";
     Json tables = direct["objects"]["GameManager"]["state"];
-    EXPECT_EQ(tables["maxLevelGT"].get<int>(), 5);  // the five story levels of "GT"
+    EXPECT_EQ(tables["maxLevelGT"].get<int>(), 10);  // the ten story levels of "GT"
     EXPECT_EQ(tables["maxCharacter"].get<int>(), 4);
     EXPECT_EQ(tables, viaMenu["objects"]["GameManager"]["state"]);
 }

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr int kLevels = 5;
+constexpr int kLevels = 10;
 // No interstitial in these runs: the house network would cover the screen at the placements.
 const char* const kNoAds = "int:fullads_enable=0";
 

@@ -58,6 +58,30 @@ def sign_deck():
                                                  box_collider((6.5, 0.6, 2.5))])
 
 
+def glass():
+    """A pane one metre square (a level scales it to the lane): a trigger the car breaks by
+    driving through it, swapped for its shards."""
+    return obj("Glass", components=[
+        renderer(box((1, 1, 0.08), "#bfe6ff"), "materials/Glass", False, False),
+        box_collider((1, 1, 0.6), trigger=True),
+        {"type": "BreakableGlass", "Replacements": ["kit/GlassShards"],
+         "ShatterSoundClips": ["sounds/GlassShatter1", "sounds/GlassShatter2", "sounds/GlassShatter3"]},
+        {"type": "AudioSource", "playOnAwake": False}])
+
+
+def glass_shards():
+    """The shattered pane: a grid of small panes that fall and tumble. They have no colliders:
+    they appear where the car's nose is, and must never stop it."""
+    kids = []
+    for i in range(4):
+        for j in range(3):
+            kids.append(obj("Shard%d%d" % (i, j), pos=(-0.375 + i * 0.25, -0.333 + j * 0.333, 0),
+                            euler=(7 * i - 9 * j, 11 * j - 5 * i, 13 * (i + j)),
+                            components=[renderer(box((0.24, 0.32, 0.08), "#bfe6ff"), "materials/Glass", False, False),
+                                        {"type": "RigidBody", "mass": 2}]))
+    return obj("GlassShards", children=kids)
+
+
 def files():
     return {"resources/kit/Gate.json": gate(),
             "resources/kit/EndWall.json": end_wall(),
@@ -66,4 +90,6 @@ def files():
             "resources/kit/BonusTime.json": bonus("Time"),
             "resources/kit/BonusNos.json": bonus("Nos"),
             "resources/kit/Sign.json": sign(),
+            "resources/kit/Glass.json": glass(),
+            "resources/kit/GlassShards.json": glass_shards(),
             "resources/kit/SignDeck.json": sign_deck()}

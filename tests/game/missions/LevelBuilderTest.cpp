@@ -13,6 +13,7 @@
 
 #include "engine/content/Resources.h"
 #include "game/missions/LevelBuilder.h"
+#include "game/missions/MovingPlatform.h"
 
 namespace {
 
@@ -159,6 +160,18 @@ TEST(LevelBuilderTest, ABrokenLevelNamesTheFileAndTheField) {
         {"a bad colour", [](Json& l) { l["colors"] = {{"kicker", "orange"}}; }, "colors: field 'kicker': expected a colour"},
         {"an unknown colour", [](Json& l) { l["colors"] = {{"sky", "#ffffff"}}; }, "colors: field 'sky': unknown colour key"},
         {"a huge number", [](Json& l) { l["pieces"][0]["length"] = 1e300; }, "field 'length': expected a number"},
+        {"a curve to nowhere", [](Json& l) { l["pieces"][4] = {{"kit", "Curve"}, {"at", {0, 0, 0}}, {"radius", 30}, {"side", 0}}; },
+         "pieces[4] (Curve): field 'side': expected -1 (left) or 1 (right)"},
+        {"a curve off the grid", [](Json& l) { l["pieces"][4] = {{"kit", "Curve"}, {"at", {0, 0, 0}}, {"radius", 30.5}}; },
+         "pieces[4] (Curve): field 'radius': expected whole grid cells"},
+        {"a giant ramp steeper than a wall", [](Json& l) {
+             l["pieces"][4] = {{"kit", "GiantRamp"}, {"at", {0, 0, 0}}, {"length", 10}, {"rise", 12}};
+         }, "pieces[4] (GiantRamp): field 'rise': must be less than the length"},
+        {"a dry lake", [](Json& l) { l["pieces"][4] = {{"kit", "Lake"}, {"at", {0, -80, 0}}, {"size", {0, 0, 30}}}; },
+         "pieces[4] (Lake): field 'size'"},
+        {"a platform that never comes back", [](Json& l) {
+             l["pieces"][4] = {{"kit", "Platform"}, {"at", {0, 0, 0}}, {"length", 20}, {"move", {0, 0, 4}}, {"period", 0}};
+         }, "pieces[4] (Platform): field 'period': expected a number from 0.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +182,60 @@ TEST(LevelBuilderTest, ABrokenLevelNamesTheFileAndTheField) {
         EXPECT_FALSE(LevelBuilder::Build(level, "levels/test/01.json", out, error));
         EXPECT_EQ(error.rfind("levels/test/01.json: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// A curve ends on the grid heading a quarter turn on, so the next piece snaps to it; the
+// moving platform's travel eases between its two ends.
+TEST(LevelBuilderTest, ACurveEndsWhereTheNextPieceSnapsOnAndAPlatformTravelsBetweenItsEnds) {
+    struct Case {
+        int rot, side, radius, quarters;
+        float endX, endZ, endYaw;  // the end of the centre line from the anchor, its heading
+    };
+    const Case cases[] = {{0, 1, 40, 1, 40, 40, 90},   {0, -1, 40, 1, -40, 40, -90}, {1, 1, 30, 1, 30, -30, 180},
+                          {1, -1, 50, 1, 50, 50, 0},   {0, 1, 20, 2, 40, 0, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rot " << c.rot << " side " << c.side << " radius " << c.radius);
+        Json level = smallLevel();
+        level["pieces"] = {{{"kit", "Curve"}, {"at", {0, 0, 0}}, {"rot", c.rot}, {"side", c.side},
+                            {"radius", c.radius}, {"quarters", c.quarters}}};
+        Json out;
+        std::string error;
+        ASSERT_TRUE(LevelBuilder::Build(level, "levels/test/01.json", out, error)) << error;
+        const Json& curve = *find(out, "Curve1");
+        const Json& segments = curve["children"];
+        ASSERT_FALSE(segments.empty());
+        // The last segment's middle (in the curve's own turned frame) lies half a segment short
+        // of the end, on the arc.
+        const Json& last = segments.back();
+        EXPECT_EQ(vec(curve["transform"].value("euler", Json::array({0, 0, 0}))),
+                  (std::vector<float>{0, 90.0f * float(c.rot), 0}));
+        const float yaw0 = 90.0f * float(c.rot) * 3.14159265f / 180;
+        auto p = vec(last["transform"]["position"]);
+        float lx = p[0], lz = p[2];
+        const float mid = (90.0f * float(c.quarters) - 90.0f * float(c.quarters) / float(segments.size()) / 2) *
+                          3.14159265f / 180;
+        EXPECT_NEAR(lx, float(c.side) * float(c.radius) * (1 - std::cos(mid)), 1e-2f);
+        EXPECT_NEAR(lz, float(c.radius) * std::sin(mid), 1e-2f);
+        const float a = 90.0f * float(c.quarters) * 3.14159265f / 180;
+        float ex = float(c.side) * float(c.radius) * (1 - std::cos(a)), ez = float(c.radius) * std::sin(a);
+        EXPECT_NEAR(ex * std::cos(yaw0) + ez * std::sin(yaw0), c.endX, 1e-3f);
+        EXPECT_NEAR(-ex * std::sin(yaw0) + ez * std::cos(yaw0), c.endZ, 1e-3f);
+        float heading = 90.0f * float(c.rot) + last["transform"]["euler"][1].get<float>();
+        float turned = float(c.side) * 90.0f * float(c.quarters) + 90.0f * float(c.rot);
+        EXPECT_NEAR(std::remainder(heading - turned, 360.0f), 0, 90.0f / float(segments.size()))
+            << "the last segment heads almost where the curve ends";
+        EXPECT_NEAR(std::remainder(turned - c.endYaw, 360.0f), 0, 1e-3f);
+    }
+
+    struct Travel {
+        float time, period, phase, share;
+    };
+    const Travel travels[] = {{0, 4, 0, 0},   {1, 4, 0, 0.5f},  {2, 4, 0, 1},   {3, 4, 0, 0.5f},
+                              {4, 4, 0, 0},   {0, 4, 0.5f, 1},  {9, 4, 0, 0.5f}, {1, 0, 0, 0}};
+    for (const Travel& t : travels) {
+        SCOPED_TRACE(testing::Message() << "t " << t.time << " period " << t.period << " phase " << t.phase);
+        EXPECT_NEAR(MovingPlatform::Travel(t.time, t.period, t.phase), t.share, 1e-5f);
     }
 }
 
