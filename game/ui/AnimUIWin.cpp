@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Registry.h"
+#include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +21,8 @@
 #include "game/missions/Medals.h"
 #include "game/missions/MissionSmash.h"
 #include "game/missions/RacingLine.h"
+#include "game/missions/MissionSmash.h"
+#include "game/missions/RaceGhost.h"
 #include "game/ui/ManageDialog.h"
 
 namespace {
@@ -77,6 +81,7 @@ void AnimUIWin::onEnable() {
     setAlpha(Win, 0);
     setAlpha(btnNext, 0);
     setAlpha(BtnReStart, 0);
+    setAlpha(btnReplay, 0);
     for (auto& s : Star) setAlpha(s, 0);
     if (bg)
         slide(*bg, pointOf(PointStart), pointOf(PointCenter), TimeMove).setDelay(TimeDelay).setOnComplete([this] {
@@ -188,6 +193,16 @@ void AnimUIWin::ShowButtons() {
         next->setActive(false);
     }
     fade(BtnReStart, 1, kFade);
+    // REPLAY only when there is a stored run to watch (a data directory that cannot be written
+    // keeps none).
+    if (sl::GameObject* replay = objectOf(btnReplay)) {
+        MissionSmash* race = Config::MySmash.get();
+        RaceGhost* ghost = race ? race->raceGhost.get() : nullptr;
+        const bool stored =
+            ghost && std::filesystem::exists(RaceGhost::LastRunPath(engine().device().dataDir(), ghost->LevelKey()));
+        replay->setActive(stored);
+        if (stored) fade(btnReplay, 1, kFade);
+    }
 }
 
 SL_REGISTER_COMPONENT(AnimUIWin) {
@@ -210,6 +225,7 @@ SL_REGISTER_COMPONENT(AnimUIWin) {
         .field("GrowthRate", &A::GrowthRate)
         .field("btnNext", &A::btnNext)
         .field("BtnReStart", &A::BtnReStart)
+        .field("btnReplay", &A::btnReplay)
         .field("isCountMoney", &A::isCountMoney)
         .field("localScale", &A::localScale)
         .field("ScaleStar", &A::ScaleStar)

@@ -29,6 +29,7 @@ public:
     float TimeMove = 0.35f, TimeScale = 0.3f, TimeDelay = 0.1f;
     int endMoney = 0, GrowthRate = 0;
     sl::Ref<sl::CanvasGroup> btnNext, BtnReStart;
+    sl::Ref<sl::CanvasGroup> btnReplay;  // shown with the others when the run was stored
     bool isCountMoney = false;
     sl::Vec3 localScale{2.5f, 2.5f, 1};
     float ScaleStar = 1, TimeStar = 0.25f, TimeDelayStar = 0.25f, Alpha = 0, FadeStar = 1,

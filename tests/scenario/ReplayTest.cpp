@@ -195,22 +195,25 @@ TEST_F(ReplayTest, TheWinPanelReplaysTheRunScrubsStepsAndLeadsBackToTheLevel) {
     const fs::path data = dir / "data";
     // The scrub bar of an 800 x 480 screen spans x 16..784 at 81 px from the bottom.
     const std::string script = R"({"events": [{"t": 2.5, "key": "up", "down": true},
-      {"t": 31, "click": "RaceUI/Canvas/LostUI/BtnReplay"},
-      {"t": 31.2, "click": "ReplayViewer/PlayPause"},
-      {"t": 32.2, "mouse": {"x": 400, "y": 81, "button": "left", "down": true}},
-      {"t": 32.4, "mouse": {"x": 400, "y": 81, "button": "left", "down": false}},
-      {"t": 32.7, "click": "ReplayViewer/Step"},
-      {"t": 33.7, "click": "ReplayViewer/RETRY"},
-      {"t": 34, "key": "up", "down": true}]})";
+      {"t": 34, "click": "RaceUI/Canvas/LostUI/BtnReplay"},
+      {"t": 34.2, "click": "ReplayViewer/PlayPause"},
+      {"t": 35.2, "mouse": {"x": 400, "y": 81, "button": "left", "down": true}},
+      {"t": 35.4, "mouse": {"x": 400, "y": 81, "button": "left", "down": false}},
+      {"t": 35.7, "click": "ReplayViewer/Step"},
+      {"t": 36.7, "click": "ReplayViewer/RETRY"},
+      {"t": 37, "key": "up", "down": true}]})";
     std::ofstream(dir / "viewer.json") << script;
     auto r = run({"--headless", "--scene", "GT", "--data-dir", data.string(), "--script", (dir / "viewer.json").string(),
-                  "--pref", "int:WinLevelGT=0", "--pref", "int:CurrentLevelGT=0", "--run-seconds", "40",
+                  "--pref", "int:WinLevelGT=0", "--pref", "int:CurrentLevelGT=0", "--run-seconds", "43",
                   "--dump-every", "0.5", (dir / "viewer.jsonl").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<Json> dumps = lines(dir / "viewer.jsonl");
-    ASSERT_EQ(dumps.size(), 80u);
+    ASSERT_EQ(dumps.size(), 86u);
     auto at = [&](double t) { return dumps[size_t(std::lround(t * 2)) - 1]; };
     ASSERT_EQ(at(30.5)["config"]["Step"], 9) << "the race was won before the replay";
+    const Json button = at(33.5)["objects"]["RaceUI/Canvas/LostUI/BtnReplay"];
+    EXPECT_EQ(button["active"], true);
+    EXPECT_EQ(button["alpha"], 1.0) << "REPLAY shows with the panel's other buttons";
 
     std::ifstream bestFile(data / "replays" / "GT-0-best.json");
     const Json best = Json::parse(bestFile);
@@ -219,14 +222,14 @@ TEST_F(ReplayTest, TheWinPanelReplaysTheRunScrubsStepsAndLeadsBackToTheLevel) {
     for (const Json& f : best["frames"]) duration += f[0].get<double>() * f[1].get<double>();
 
     // Paused: the replay's clock stands still while the game's runs on.
-    EXPECT_LT(at(31.5)["time"].get<double>(), 0.5) << "the replay starts from the race's start";
-    EXPECT_EQ(at(31.5)["time"], at(32.0)["time"]);
-    EXPECT_TRUE(world(at(31.5)) == world(at(32.0))) << "nothing moves while paused";
+    EXPECT_LT(at(34.5)["time"].get<double>(), 0.5) << "the replay starts from the race's start";
+    EXPECT_EQ(at(34.5)["time"], at(35.0)["time"]);
+    EXPECT_TRUE(world(at(34.5)) == world(at(35.0))) << "nothing moves while paused";
     // The press at the middle of the bar, then one step: half the run and one frame.
-    const Json shown = at(33.0);
+    const Json shown = at(36.0);
     const auto frames = std::llround(shown["time"].get<double>() / frameTime);
     EXPECT_EQ(frames, std::llround(duration / 2 / frameTime) + 1);
-    EXPECT_TRUE(world(shown) == world(at(33.5))) << "still paused after the step";
+    EXPECT_TRUE(world(shown) == world(at(36.5))) << "still paused after the step";
 
     auto replayed = run({"--headless", "--replay", (data / "replays" / "GT-0-best.json").string(), "--run-seconds",
                          std::to_string(double(frames) * frameTime), "--dump", (dir / "cli.json").string()});
@@ -249,16 +252,16 @@ TEST_F(ReplayTest, TheWinPanelReplaysTheRunScrubsStepsAndLeadsBackToTheLevel) {
 
     // RETRY: the same level from its start, live. The game's clock stood still while the replay
     // was watched and goes on from there; the player's keys drive the car again.
-    const Json back = at(35.0);
+    const Json back = at(38.0);
     EXPECT_GT(back["time"].get<double>(), at(30.5)["time"].get<double>());
-    EXPECT_LT(back["time"].get<double>(), 34.0);
+    EXPECT_LT(back["time"].get<double>(), 37.0);
     EXPECT_NE(back["config"]["Step"], 9);
     EXPECT_NE(r.output.find("Replay left for GT"), std::string::npos) << r.output;
     EXPECT_NE(r.output.rfind("StoryModeManager: level 0"), r.output.find("StoryModeManager: level 0"))
         << "the level opened again is the one won, not the next";
     EXPECT_EQ(r.output.find("StoryModeManager: level 1"), std::string::npos);
-    const double z0 = at(35.0)["objects"]["Player"]["position"][2].get<double>();
-    const double z1 = at(40.0)["objects"]["Player"]["position"][2].get<double>();
+    const double z0 = at(38.0)["objects"]["Player"]["position"][2].get<double>();
+    const double z1 = at(43.0)["objects"]["Player"]["position"][2].get<double>();
     EXPECT_GT(std::abs(z1 - z0), 5) << "the player drives the car again";
 }
 

@@ -238,6 +238,7 @@ def win_panel():
             "Logo": ref("Canvas/LostUI/BG/Logo"), "BG": ref("Canvas/LostUI/BG"), "Win": ref("Canvas/LostUI/Win"),
             "Star": [ref("Canvas/LostUI/Star%d" % (i + 1)) for i in range(3)],
             "btnNext": ref("Canvas/LostUI/BtnNext"), "BtnReStart": ref("Canvas/LostUI/BtnReStart"),
+            "btnReplay": ref("Canvas/LostUI/BtnReplay"),
             "ScaleLogo": [1.15, 1.15], "TimeMove": 0.35, "TimeScale": 0.3, "TimeDelay": 0.1,
             "localScale": [2.5, 2.5, 1], "ScaleStar": 1, "TimeStar": 0.25, "TimeDelayStar": 0.3,
             "Alpha": 0, "FadeStar": 1, "TimeFadeStar": 0.25, "startPosition": [-900, 0],
