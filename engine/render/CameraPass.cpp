@@ -433,7 +433,8 @@ void CameraPass::renderShadows(const Camera& cam, View& view, const RenderLists&
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     ShaderProgram* current = &prog;
-    auto draw = [&](const Mesh& mesh, const Mat4& model, const Mat4* bones = nullptr, int boneCount = 0) {
+    auto draw = [&](const Mesh& mesh, const Mat4& model, uint32_t indexCount, const Mat4* bones = nullptr,
+                    int boneCount = 0) {
         unsigned vao = mesh.glVertexArray();
         ShaderProgram* p = bones ? gpu_.skinnedShadow() : &prog;
         if (!vao || !p) return;
@@ -444,9 +445,9 @@ void CameraPass::renderShadows(const Camera& cam, View& view, const RenderLists&
         p->set("u_lightMVP", shadow_.viewProj() * model);
         if (bones) p->set("u_bones", bones, boneCount);
         glBindVertexArray(vao);
-        glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_INT, nullptr);
         ++gpu_.drawCalls;
-        stats_->triangles += int(mesh.triangleCount());
+        stats_->triangles += int(indexCount / 3);
     };
     for (const MeshRenderer* r : lists.meshRenderers) {
         if (!r->mesh || !r->castShadows || !r->isActiveAndEnabled() || r->mesh->indices.empty()) continue;
@@ -455,19 +456,19 @@ void CameraPass::renderShadows(const Camera& cam, View& view, const RenderLists&
         const Material* m = r->materialFor(0);
         if (m && m->transparent()) continue;
         if (!lightFrustum.intersectsBox(r->worldBounds())) continue;
-        draw(*r->mesh, r->transform().localToWorldMatrix());
+        draw(*r->mesh, r->transform().localToWorldMatrix(), uint32_t(r->mesh->indices.size()));
     }
     if (staticCasters(env) && env.staticBatching && env.batches)
         for (const StaticBatch& b : *env.batches)
             if (b.castShadows && !(b.detailOf && !b.detailOf->drawTreesAndFoliage) &&
                 lightFrustum.intersectsBox(b.mesh->bounds()))
-                draw(*b.mesh, Mat4(1.0f));
+                draw(*b.mesh, Mat4(1.0f), b.casterIndices);
     for (const RenderGroup* g : lists.groups) {
         if (!g->isActiveAndEnabled()) continue;
         const Mat4& model = g->transform().localToWorldMatrix();
         for (const RenderGroup::Batch& b : g->batches())
             if (b.castShadows && lightFrustum.intersectsBox(b.bounds.transformed(model)))
-                draw(*b.mesh, model, g->palette(b), g->paletteUsed(b));
+                draw(*b.mesh, model, b.casterIndices, g->palette(b), g->paletteUsed(b));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     (void)view;

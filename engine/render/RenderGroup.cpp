@@ -202,7 +202,7 @@ void RenderGroup::rebuild() {
     const size_t chunks = parts_.empty() ? 0 : (parts_.size() + kPaletteSize - 2) / (kPaletteSize - 1);
     palette_.assign(chunks * kPaletteSize, Mat4(1.0f));
     paletteUsed_.assign(chunks, 1);
-    using Key = std::tuple<const Material*, int, bool, int>;
+    using Key = std::tuple<const Material*, int, int>;
     std::map<Key, size_t> index;
     std::vector<std::map<int, Bounds>> slotBounds;
     for (size_t i = 0; i < members_.size(); ++i) {
@@ -215,36 +215,47 @@ void RenderGroup::rebuild() {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty() || r->materials.empty())
             continue;
         m.merged = true;
+        if (m.slot < 0) continue;
         const int chunk = chunkOf(m.slot), slot = localSlot(m.slot);
-        if (m.slot >= 0) {
-            paletteUsed_[size_t(chunk)] = std::max(paletteUsed_[size_t(chunk)], slot + 1);
-            if (parts_[size_t(m.slot)].member == i)
-                palette_[size_t(chunk) * kPaletteSize + size_t(slot)] =
-                    relativeTo(r->transform(), transform()) * m.joinedInverse;
-        }
-        const Bounds joined = r->mesh->bounds().transformed(m.relative);
-        for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
-            const Material* mat = r->materialFor(s);
-            if (!mat || !merges(*mat)) continue;
-            const bool casts = r->castShadows && !mat->transparent();
-            Key key{mat, r->gameObject().layer(), casts, chunk};
-            auto [it, added] = index.try_emplace(key, batches_.size());
-            if (added) {
-                Batch b;
-                b.mesh = std::make_shared<Mesh>();
-                b.mesh->name = "render group";
-                b.material = r->materials[std::min(size_t(s), r->materials.size() - 1)];
-                b.layer = r->gameObject().layer();
-                b.castShadows = casts;
-                batches_.push_back(std::move(b));
-                slotBounds.emplace_back();
+        paletteUsed_[size_t(chunk)] = std::max(paletteUsed_[size_t(chunk)], slot + 1);
+        if (parts_[size_t(m.slot)].member == i)
+            palette_[size_t(chunk) * kPaletteSize + size_t(slot)] = relativeTo(r->transform(), transform()) * m.joinedInverse;
+    }
+    for (int pass = 0; pass < 2; ++pass) {  // casters first
+        for (Member& m : members_) {
+            if (!m.merged) continue;
+            MeshRenderer* r = m.renderer.get();
+            const int chunk = chunkOf(m.slot), slot = localSlot(m.slot);
+            const Bounds joined = r->mesh->bounds().transformed(m.relative);
+            for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
+                const Material* mat = r->materialFor(s);
+                if (!mat || !merges(*mat)) continue;
+                const bool casts = r->castShadows && !mat->transparent();
+                if (casts != (pass == 0)) continue;
+                Key key{mat, r->gameObject().layer(), chunk};
+                auto [it, added] = index.try_emplace(key, batches_.size());
+                if (added) {
+                    Batch b;
+                    b.mesh = std::make_shared<Mesh>();
+                    b.mesh->name = "render group";
+                    b.material = r->materials[std::min(size_t(s), r->materials.size() - 1)];
+                    b.layer = r->gameObject().layer();
+                    b.castShadows = false;
+                    batches_.push_back(std::move(b));
+                    slotBounds.emplace_back();
+                }
+                Batch& b = batches_[it->second];
+                if (m.slot >= 0) b.chunk = chunk;
+                b.mesh->appendSubMesh(*r->mesh, s, m.relative, m.slot >= 0 || b.chunk >= 0 ? slot : -1);
+                auto [sb, fresh] = slotBounds[it->second].try_emplace(slot, joined);
+                if (!fresh) sb->second.encapsulate(joined.min), sb->second.encapsulate(joined.max);
             }
-            Batch& b = batches_[it->second];
-            if (m.slot >= 0) b.chunk = chunk;
-            b.mesh->appendSubMesh(*r->mesh, s, m.relative, m.slot >= 0 || b.chunk >= 0 ? slot : -1);
-            auto [sb, fresh] = slotBounds[it->second].try_emplace(slot, joined);
-            if (!fresh) sb->second.encapsulate(joined.min), sb->second.encapsulate(joined.max);
         }
+        if (pass == 0)
+            for (Batch& b : batches_) {
+                b.casterIndices = uint32_t(b.mesh->indices.size());
+                b.castShadows = b.casterIndices > 0;
+            }
     }
     for (size_t i = 0; i < batches_.size(); ++i) {
         Batch& b = batches_[i];

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the mesh renderers under its object as one mesh per material, layer and shadow flag,
-// in its own space: an intact car of thirty parts, its wheels, doors and driver cost a few draw
+// Draws the mesh renderers under its object as one mesh per material and layer (casters'
+// triangles first, for the shadow pass), in its own space: an intact car of thirty parts, its wheels, doors and driver cost a few draw
 // calls instead of fifty. Members that move relative to the group (a spinning wheel, an
 // opening door, the driver's arms) stay merged: the merged mesh carries a palette slot per
 // vertex, and the group uploads one matrix per moving part each frame (rigid skinning). A part
@@ -36,7 +36,8 @@ public:
         std::shared_ptr<Mesh> mesh;  // in the group object's space, as the members joined
         std::shared_ptr<Material> material;
         int layer = 0;
-        bool castShadows = true;
+        bool castShadows = true;     // whether any of it casts
+        uint32_t casterIndices = 0;  // the casters' triangles come first: the shadow pass draws these
         int chunk = -1;  // the palette chunk it draws with; -1: no moving member, not skinned
         Bounds bounds;   // in the group's space, as the members stand now
         std::vector<std::pair<int, Bounds>> slotBounds;  // skinned: per slot, as joined

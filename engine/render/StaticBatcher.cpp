@@ -56,34 +56,41 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& renderers, const st
 void StaticBatcher::rebuild(const std::vector<MeshRenderer*>& renderers, const std::vector<Terrain*>& terrains) {
     ++rebuilds_;
     batches_.clear();
-    using Key = std::tuple<const Material*, int, bool, int, int, const Terrain*>;
+    using Key = std::tuple<const Material*, int, int, int, const Terrain*>;
     std::map<Key, size_t> index;
-    for (const MeshRenderer* r : renderers) {
-        if (!batchable(*r)) continue;
-        const Mat4& m = r->transform().localToWorldMatrix();
-        Vec3 c = r->worldBounds().center();
-        int cx = int(std::floor(c.x / kCellSize)), cz = int(std::floor(c.z / kCellSize));
-        int layer = r->gameObject().layer();
-        const Terrain* owner = terrains.empty() ? nullptr : detailOwner(*r, terrains);
-        for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
-            const Material* mat = r->materialFor(s);
-            if (!mat || mat->transparent()) continue;  // transparent ones need sorting
-            Key key{mat, layer, r->castShadows, cx, cz, owner};
-            auto [it, added] = index.try_emplace(key, batches_.size());
-            if (added) {
-                StaticBatch b;
-                b.mesh = std::make_shared<Mesh>();
-                b.mesh->name = "static batch";
-                b.material = r->materials[std::min(size_t(s), r->materials.size() - 1)];
-                b.layer = layer;
-                b.castShadows = r->castShadows;
-                b.detailOf = owner;
-                batches_.push_back(std::move(b));
+    for (int pass = 0; pass < 2; ++pass) {  // casters first
+        for (const MeshRenderer* r : renderers) {
+            if (!batchable(*r) || r->castShadows != (pass == 0)) continue;
+            const Mat4& m = r->transform().localToWorldMatrix();
+            Vec3 c = r->worldBounds().center();
+            int cx = int(std::floor(c.x / kCellSize)), cz = int(std::floor(c.z / kCellSize));
+            int layer = r->gameObject().layer();
+            const Terrain* owner = terrains.empty() ? nullptr : detailOwner(*r, terrains);
+            for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
+                const Material* mat = r->materialFor(s);
+                if (!mat || mat->transparent()) continue;  // transparent ones need sorting
+                Key key{mat, layer, cx, cz, owner};
+                auto [it, added] = index.try_emplace(key, batches_.size());
+                if (added) {
+                    StaticBatch b;
+                    b.mesh = std::make_shared<Mesh>();
+                    b.mesh->name = "static batch";
+                    b.material = r->materials[std::min(size_t(s), r->materials.size() - 1)];
+                    b.layer = layer;
+                    b.castShadows = false;
+                    b.detailOf = owner;
+                    batches_.push_back(std::move(b));
+                }
+                StaticBatch& b = batches_[it->second];
+                b.mesh->appendSubMesh(*r->mesh, s, m);
+                ++b.sources;
             }
-            StaticBatch& b = batches_[it->second];
-            b.mesh->appendSubMesh(*r->mesh, s, m);
-            ++b.sources;
         }
+        if (pass == 0)
+            for (StaticBatch& b : batches_) {
+                b.casterIndices = uint32_t(b.mesh->indices.size());
+                b.castShadows = b.casterIndices > 0;
+            }
     }
     for (auto& b : batches_) b.mesh->markChanged();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Merges static mesh renderers into a few large meshes (render module internal): one per
-// material, layer, shadow flag and 128 m ground cell, so a level of hundreds of props costs a
-// handful of draw calls while far cells can still be culled.
+// material, layer and 256 m ground cell, so a level of hundreds of props costs a handful of
+// draw calls while far cells can still be culled. Casters and the rest share a mesh: the
+// casters' triangles come first, and the shadow pass draws only those.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,14 +19,15 @@ struct StaticBatch {
     std::shared_ptr<Mesh> mesh;  // world space
     std::shared_ptr<Material> material;
     int layer = 0;
-    bool castShadows = true;
+    bool castShadows = true;    // whether any of it casts
+    uint32_t casterIndices = 0;  // the casters' triangles come first: the shadow pass draws these
     int sources = 0;  // renderers merged
     const Terrain* detailOf = nullptr;  // trees/foliage of this terrain (its settings hide them)
 };
 
 class StaticBatcher {
 public:
-    static constexpr float kCellSize = 128;
+    static constexpr float kCellSize = 256;
 
     /// Rebuilds when the set of static renderers or any of their poses, meshes or materials
     /// changed since the last call.

@@ -223,15 +223,23 @@ TEST_F(RenderGroupTest, MovingPartsBeyondOnePaletteSplitTheMesh) {
     }
 }
 
-// The shadow pass draws the same merged meshes, their moving parts through the same palette:
-// the shadow of a turned part falls where its own renderer's would.
+// The shadow pass draws the same merged meshes, their moving parts through the same palette,
+// and of a mesh only the casters' triangles: the shadow of a turned part falls where its own
+// renderer's would, and a part that casts none throws none.
 TEST_F(RenderGroupTest, ShadowsComeFromTheMergedMeshWithItsPalette) {
     struct Case {
         const char* name;
-        bool castShadows;
+        bool casts[3];  // per part; part 1 turns
     };
-    for (const Case& c : {Case{"casting", true}, Case{"not casting", false}}) {
+    const Case cases[] = {
+        {"all casting", {true, true, true}},
+        {"none casting", {false, false, false}},
+        {"only the turned part", {false, true, false}},
+        {"all but the turned part", {true, false, true}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const int casters = int(c.casts[0]) + int(c.casts[1]) + int(c.casts[2]);
         Image expected;
         int plainDraws = 0;
         for (bool grouped : {false, true}) {
@@ -241,8 +249,7 @@ TEST_F(RenderGroupTest, ShadowsComeFromTheMergedMeshWithItsPalette) {
             ground.castShadows = false;
             GameObject& root = build(grouped, ShaderKind::Lit);
             root.transform().setPosition({0, 0.5f, 2});
-            for (Transform* t : root.transform().children())
-                t->gameObject().getComponent<MeshRenderer>()->castShadows = c.castShadows;
+            for (int i = 0; i < 3; ++i) part(root, i).getComponent<MeshRenderer>()->castShadows = c.casts[i];
             Camera& cam = *engine->scene().find("Camera")->getComponent<Camera>();
             cam.transform().setPosition({0, 6, -9});
             cam.transform().setEulerAngles({30, 0, 0});
@@ -253,9 +260,9 @@ TEST_F(RenderGroupTest, ShadowsComeFromTheMergedMeshWithItsPalette) {
                 expected = grab();
                 plainDraws = draws();
             } else {
-                // Grouped: one merged mesh in the main pass, and one in the shadow pass instead
-                // of a draw per part.
-                EXPECT_EQ(draws(), plainDraws - (c.castShadows ? 4 : 2));
+                // One merged mesh in the main pass instead of three, and one in the shadow pass
+                // instead of a draw per caster.
+                EXPECT_EQ(draws(), plainDraws - 2 - (casters - (casters > 0 ? 1 : 0)));
                 EXPECT_EQ(group(root).movingCount(), 1);
                 EXPECT_LE(differing(grab(), expected), kEdgePixels * 2);
             }
