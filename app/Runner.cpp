@@ -208,6 +208,8 @@ int run(const Options& options) {
     double runClock = 0;
     engine.pollInput = [&](float) {
         if (player) {
+            // A recorded run that went on to watch a replay in the game: the recording ends there.
+            if (engine.replays().viewing()) return;
             // A replay is fed only what was recorded: the player's own keys would change the run.
             player->feed(engine.time().unscaledTime(), engine.input(), [&](const std::string& path) {
                 engine.recorder().click(path);

@@ -218,6 +218,9 @@ void ReplaySession::begin() {
     p.listenerVolume = AudioListener::volume();
     v.dataDir = (fs::temp_directory_path() / ("stuntline-viewer-" + std::to_string(::getpid()))).string();
     v.started = true;
+    // The live scene's recording ends where the viewing starts: neither the replayed frames
+    // nor the viewer's controls belong to it.
+    e.recorder_->stop();
     if (processState_.save) v.restoreProcess = processState_.save();
     // A background load would finish after a varying number of frames.
     e.loader_->setSynchronousLoads(true);

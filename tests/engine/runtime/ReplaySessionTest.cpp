@@ -268,7 +268,10 @@ TEST_F(ReplaySessionTest, LeavingGivesTheLiveGameBackAndLoadsTheExitScene) {
                                          before = e.prefs().getInt("coins") == 5;
                                          e.prefs().setInt("again", 1);
                                      }}});
+    const size_t liveFrames = viewer->recorder().current().frameTimes.size();
     show(10);
+    EXPECT_EQ(viewer->recorder().current().frameTimes.size(), liveFrames)
+        << "the live scene's recording ends where the viewing starts";
     EXPECT_EQ(viewer->prefs().getInt("pushed"), 1) << "the replay ran on the recorded store";
     EXPECT_FALSE(viewer->prefs().hasKey("coins"));
     EXPECT_NE(viewer->device().dataDir(), liveData) << "the replay writes nowhere near the player's files";
