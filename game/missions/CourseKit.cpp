@@ -148,6 +148,7 @@ namespace {
 constexpr const char* kLit = "materials/Lit";
 constexpr float kBarrierW = 0.5f;
 constexpr float kBarrierH = 0.75f;
+constexpr float kBarrierHoldH = 1.5f;  // the barriers' colliders: taller than they show
 constexpr float kTile = 10.0f;            // texture tile of a deck
 constexpr float kRampInset = 2 * kBarrierW + 0.4f;  // ramps sit between the barriers
 constexpr float kPi = 3.14159265358979f;
@@ -223,12 +224,26 @@ const std::map<std::string, std::string>& defaultColors() {
 /// The slope and lip colliders of a wedge (in its own frame, rising towards +Z), matching the
 /// ramp mesh: a slab whose top face is the slope, and a block behind the tall edge that stops
 /// just under the slope so it never makes a step.
-void slopeColliders(json& wedge, float width, float length, float rise) {
+/// The rails along both sides of a ramp or a table's top, in the frame of the surface they stand on
+/// (`top`: its height over that frame's origin): the deck's barriers go on up the slope, so a
+/// car steered into the side on a kicker is held as on the deck. Their colliders stand higher
+/// than the rail shows, as the deck barriers' do.
+void rails(json& surface, const CourseKit& kit, float lane, float length, float top) {
+    for (float sx : {-1.0f, 1.0f}) {
+        json r = object(sx < 0 ? "RailL" : "RailR", {sx * (lane / 2 - kBarrierW / 2), top + kBarrierH / 2, 0}, 0, 9);
+        component(r, renderer(box(kBarrierW, kBarrierH, length, kit.Color("barrierA")), kLit, true));
+        component(r, boxCollider(kBarrierW, kBarrierHoldH, length, {0, (kBarrierHoldH - kBarrierH) / 2, 0}));
+        child(surface, r);
+    }
+}
+
+void slopeColliders(json& wedge, const CourseKit& kit, float lane, float width, float length, float rise) {
     const float thickness = 0.6f;
     float a = std::atan2(rise, length), hyp = std::hypot(length, rise);
     json slope = object("Slope", {0, -std::cos(a) * thickness / 2, std::sin(a) * thickness / 2}, 0, 9);
     slope["transform"]["euler"] = v3(-a * 180.0f / kPi, 0, 0);
     component(slope, boxCollider(width, thickness, hyp));
+    rails(slope, kit, lane, hyp, thickness / 2);
     child(wedge, slope);
     float lip = std::min(0.8f, length * 0.25f), lipH = rise * (1 - lip / length);
     json block = object("Lip", {0, (lipH - rise) / 2, length / 2 - lip / 2}, 0, 9);
@@ -299,7 +314,7 @@ bool CourseKit::Build(const std::string& kind, LevelFields& f, json& out) {
             const float seg = length / float(n);
             for (float sx : {-1.0f, 1.0f}) {
                 json b = object(sx < 0 ? "BarrierL" : "BarrierR", {sx * (w / 2 - kBarrierW / 2), kBarrierH / 2, length / 2}, 0, 9);
-                component(b, boxCollider(kBarrierW, kBarrierH, length));
+                component(b, boxCollider(kBarrierW, kBarrierHoldH, length, {0, (kBarrierHoldH - kBarrierH) / 2, 0}));
                 for (int k = 0; k < n; ++k) {
                     json blk = object("Block" + std::to_string(k), {0, 0, (float(k) - float(n - 1) / 2) * seg});
                     component(blk, renderer(box(kBarrierW, kBarrierH, seg, Color(k % 2 ? "barrierB" : "barrierA")), kLit, true));
@@ -337,7 +352,7 @@ bool CourseKit::Build(const std::string& kind, LevelFields& f, json& out) {
         const float width = w - kRampInset;
         json wedge = object(name, at({0, rise / 2, length / 2}), yaw + (up ? 0.0f : 180.0f), 9);
         component(wedge, renderer(ramp(width, rise, length, Color(up ? "kicker" : "landing")), "materials/Ramp", true));
-        slopeColliders(wedge, width, length, rise);
+        slopeColliders(wedge, *this, w, width, length, rise);
         out.push_back(std::move(wedge));
         return true;
     }
@@ -350,17 +365,18 @@ bool CourseKit::Build(const std::string& kind, LevelFields& f, json& out) {
         json table = object(name, anchor, yaw);
         json a = object("Up", {0, rise / 2, up / 2}, 0, 9);
         component(a, renderer(ramp(width, rise, up, Color("kicker")), "materials/Ramp", true));
-        slopeColliders(a, width, up, rise);
+        slopeColliders(a, *this, w, width, up, rise);
         child(table, a);
         if (top > 0) {
             json t = object("Top", {0, rise / 2, up + top / 2}, 0, 9);
             component(t, renderer(box(width, rise, top, Color("kicker")), "materials/Ramp", true));
             component(t, boxCollider(width, rise, top));
+            rails(t, *this, w, top, rise / 2);
             child(table, t);
         }
         json d = object("Down", {0, rise / 2, up + top + down / 2}, 180, 9);
         component(d, renderer(ramp(width, rise, down, Color("landing")), "materials/Ramp", true));
-        slopeColliders(d, width, down, rise);
+        slopeColliders(d, *this, w, width, down, rise);
         child(table, d);
         out.push_back(std::move(table));
         return true;
@@ -434,7 +450,7 @@ bool CourseKit::Build(const std::string& kind, LevelFields& f, json& out) {
             // Each step: a wedge from the last height to this one, on a block as high as the last.
             json seg = object("Step" + std::to_string(k), {0, y0 + dy / 2, z0 + dz / 2}, 0, 9);
             component(seg, renderer(ramp(width, dy, dz, Color("kicker")), "materials/Ramp", true));
-            slopeColliders(seg, width, dz, dy);
+            slopeColliders(seg, *this, w, width, dz, dy);
             if (y0 > 0.01f) {
                 json block = object("Block", {0, -dy / 2 - y0 / 2, 0});
                 component(block, renderer(box(width, y0, dz, Color("kicker")), "materials/Ramp", true));

@@ -40,9 +40,10 @@ protected:
     }
     ~FeelTest() override { fs::remove_all(dir_); }
 
-    /// The dumps of a headless run of "GT" (story level 1) every `every` seconds.
-    std::vector<Json> run(std::vector<std::string> args, double seconds, double every) {
-        std::vector<std::string> all{"--headless", "--scene", "GT", "--data-dir", (dir_ / "data").string(),
+    /// The dumps of a headless run of `scene` ("GT": story level 1) every `every` seconds.
+    std::vector<Json> run(std::vector<std::string> args, double seconds, double every, const std::string& scene = "GT") {
+        fs::remove_all(dir_ / "data");
+        std::vector<std::string> all{"--headless", "--scene", scene, "--data-dir", (dir_ / "data").string(),
                                      "--pref", "int:fullads_enable=0", "--seed", "3"};
         all.insert(all.end(), args.begin(), args.end());
         all.insert(all.end(), {"--run-seconds", std::to_string(seconds), "--dump-every", std::to_string(every),
@@ -125,6 +126,50 @@ TEST_F(FeelTest, ANewPlayerWithTheThrottleHeldAndLightTapsFinishesLevelOne) {
     EXPECT_EQ(end["prefs"].value("UnlockLevelGT", 0), 1) << "level 2 opens";
     EXPECT_GT(end["prefs"].value("BestTimeGT0", 0.0), 0) << "the win keeps its time";
     EXPECT_GE(end["prefs"].value("MedalGT0", 0), 1) << "a first run within half again the author's time";
+}
+
+// The barriers hold a car at the speed of a long deck (150 km/h): steered into the side of the
+// deck, and steered into the side on a kicker, where the rails run on up the slope. Free level 9
+// has the longest flat run-up, to a kicker 8 m high; the car is car 2, driven from the lot.
+TEST_F(FeelTest, ACarSteeredIntoTheSideAtCourseSpeedStaysOnTheCourse) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> steer;  // (time, "Horizontal")
+        double zFrom, zTo;                              // the stretch watched, world z
+    };
+    const Case cases[] = {
+        {"into the deck's barrier", {{12.6, 1}, {14.0, 0}}, -830, -771},
+        {"into the side on the kicker", {{13.0, 1}, {13.7, 0}, {14.6, 1}, {15.4, 0}}, -770, -742},
+    };
+    constexpr double kCentre = -319, kLaneHalf = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json events = Json::array({{{"t", 1.0}, {"key", "e"}, {"down", true}},
+                                   {{"t", 1.1}, {"key", "e"}, {"down", false}},
+                                   {{"t", 7.0}, {"key", "up"}, {"down", true}}});
+        for (auto [t, v] : c.steer) events.push_back({{"t", t}, {"axis", "Horizontal"}, {"value", v}});
+        std::ofstream(dir_ / "script.json") << Json{{"events", events}}.dump();
+        std::vector<Json> dumps = run({"--pref", "int:car-id=2", "--pref", "int:CurrentLevelMegaramp=8", "--script",
+                                       (dir_ / "script.json").string()},
+                                      16.5, 0.05, "FreeMode");
+        ASSERT_FALSE(dumps.empty());
+        double fastest = 0, widest = 0;
+        int watched = 0;
+        for (const Json& d : dumps) {
+            const Json& car = d["objects"]["ParkingLot/Car2"];
+            const V3 p = vec(car["position"]), v = vec(car["velocity"]);
+            EXPECT_NE(d["config"]["Step"], 6) << "at " << d["time"] << " s the car fell";
+            if (p.z < c.zFrom || p.z > c.zTo) continue;
+            ++watched;
+            fastest = std::max(fastest, std::hypot(v.x, v.z) * 3.6);
+            widest = std::max(widest, std::fabs(p.x - kCentre));
+            EXPECT_LT(std::fabs(p.x - kCentre), kLaneHalf - 0.5) << "at " << d["time"] << " s, z " << p.z;
+            EXPECT_GT(p.y, 40.5) << "at " << d["time"] << " s the car is below the deck";
+        }
+        EXPECT_GT(watched, 5);
+        EXPECT_GT(fastest, 130) << "not at course speed";
+        EXPECT_GT(widest, kLaneHalf - 2) << "the car never reached the side";
+    }
 }
 
 }  // namespace
