@@ -276,7 +276,16 @@ void FreeModeManager::CustomMenuDisableBT(bool) {}
 void FreeModeManager::OnClickPaint() {}
 void FreeModeManager::OnClickUnlock() {}
 void FreeModeManager::UpdateInfoCar() {}
-void FreeModeManager::ShowDailyBonus() { DailyBonus::RequestIn(scene()); }
+void FreeModeManager::ShowDailyBonus() {
+    // The gift panel covers the whole screen: it waits until the player is back on foot, out of
+    // the shops, the paint menu and the character chooser, rather than trapping them there.
+    const bool inMenu = (StepCustom != "None" && StepCustom != "Back") || StepCharacter == "Chooser";
+    if (inMenu || Config::SCENE != SceneEnum::Garage) {
+        invoke("ShowDailyBonus", 0.5f, [this] { ShowDailyBonus(); });
+        return;
+    }
+    DailyBonus::RequestIn(scene());
+}
 
 SL_REGISTER_COMPONENT(FreeModeManager) {
     t.field("allCars", &FreeModeManager::allCars)
