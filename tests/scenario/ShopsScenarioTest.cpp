@@ -172,4 +172,44 @@ TEST_F(ShopsScenarioTest, BuyATireAPlateAndARaceMusicThenHearItInTheNextRace) {
     }
 }
 
+// Each shop shows the purse it spends, "coins"; the corner keeps the other balance, "Coin". A
+// daily gift that falls due while a shop is open waits until the player is back out of it.
+TEST_F(ShopsScenarioTest, ShopsShowTheirCoinsAndTheDailyGiftWaitsUntilTheShopCloses) {
+    const Json events = Json::array({
+        click(0.9, "CanvasFree/GetInCar/BtTires"), click(1.3, "CanvasFree/TireUI/Tire2"),
+        click(1.6, "CanvasFree/TireUI/UnlockBT"), click(2.3, "CanvasFree/TireUI/BtBack"),
+    });
+    // 2027-01-04 is day 4386; the gift was last closed the day before, so today's is due.
+    std::vector<Json> free = run("FreeMode", events, 3.0, 0.1,
+                                 {"int:car-id=2", "int:coins=1000", "int:Coin=55", "int:lastdailybonus=4385"},
+                                 "2027-01-04");
+    ASSERT_GE(free.size(), 30u);
+    auto at = [&](double t) -> const Json& { return free[size_t(t * 10 + 0.5) - 1]; };
+    struct Look {
+        double t;
+        const char* shop;      // the one open, if any
+        const char* coins;     // its balance line
+        bool gift;             // the daily gift panel
+    };
+    const Look looks[] = {
+        {1.2, "CanvasFree/TireUI", "COINS 1000", false},  // due at 1 s, but the shop is open
+        {1.9, "CanvasFree/TireUI", "COINS 700", false},   // tire 2 bought for 300
+        {2.2, "CanvasFree/TireUI", "COINS 700", false},
+        {2.9, nullptr, nullptr, true},                    // out of the shop: the gift shows
+    };
+    for (const Look& l : looks) {
+        SCOPED_TRACE("t = " + std::to_string(l.t));
+        const Json& d = at(l.t);
+        EXPECT_EQ(object(d, "DailyBonus/Panel").value("active", false), l.gift);
+        EXPECT_EQ(object(d, "CanvasFree/CoinPanel/TextCoin")["text"], "55") << "the corner shows \"Coin\"";
+        for (const char* shop : {"CanvasFree/TireUI", "CanvasFree/PlateUI", "CanvasFree/MusicUI"}) {
+            const bool open = l.shop && std::string(l.shop) == shop;
+            EXPECT_EQ(object(d, shop).value("active", false), open) << shop;
+            if (open) {
+                EXPECT_EQ(object(d, std::string(shop) + "/Coins/Text")["text"], l.coins) << shop;
+            }
+        }
+    }
+}
+
 }  // namespace
