@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -236,6 +237,68 @@ TEST(LevelBuilderTest, ACurveEndsWhereTheNextPieceSnapsOnAndAPlatformTravelsBetw
     for (const Travel& t : travels) {
         SCOPED_TRACE(testing::Message() << "t " << t.time << " period " << t.period << " phase " << t.phase);
         EXPECT_NEAR(MovingPlatform::Travel(t.time, t.period, t.phase), t.share, 1e-5f);
+    }
+}
+
+// Every piece of the kit builds from its required fields; the ones a car drives on or into
+// collide, with colliders that cover what is drawn (or use the same mesh).
+TEST(LevelBuilderTest, EveryPieceOfTheKitBuildsAndTheSolidOnesCollide) {
+    struct Case {
+        const char* piece;
+        Json fields;
+        bool solid;
+    };
+    const Case cases[] = {
+        {"Straight", {{"length", 40}}, true},
+        {"Curve", {{"radius", 30}}, true},
+        {"Kicker", {{"length", 12}, {"rise", 3}}, true},
+        {"Landing", {{"length", 12}, {"rise", 3}}, true},
+        {"Table", {{"up", 8}, {"top", 6}, {"down", 8}, {"rise", 2}}, true},
+        {"GiantRamp", {{"length", 40}, {"rise", 8}}, true},
+        {"Loop", {{"radius", 20}}, true},
+        {"HalfPipe", {{"length", 40}, {"radius", 5}}, true},
+        {"Platform", {{"length", 30}, {"move", {0, 0, 4}}}, true},
+        {"Wall", {{"width", 6}}, true},
+        {"Glass", Json::object(), false},
+        {"Lake", {{"size", {30, 0, 40}}}, false},
+        {"Gate", Json::object(), false},
+        {"Sign", Json::object(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        Json level = smallLevel();
+        Json piece = c.fields;
+        piece["kit"] = c.piece;
+        piece["at"] = {0, 0, 0};
+        level["pieces"] = Json::array({piece});
+        Json out;
+        std::string error;
+        ASSERT_TRUE(LevelBuilder::Build(level, "levels/test/01.json", out, error)) << error;
+        int colliders = 0, mismatched = 0;
+        std::function<void(const Json&)> walk = [&](const Json& o) {
+            const Json* mesh = componentOf(o, "MeshCollider");
+            const Json* drawn = componentOf(o, "MeshRenderer");
+            if (mesh && (!drawn || (*drawn)["mesh"] != (*mesh)["mesh"])) ++mismatched;
+            if (const Json* box = componentOf(o, "BoxCollider"); box && !box->value("isTrigger", false)) {
+                ++colliders;
+                // A drawn box's collider covers at least what is drawn (barriers and rails hold
+                // higher than they show).
+                const std::string m = drawn ? (*drawn)["mesh"].get<std::string>() : "";
+                float dx = 0, dy = 0, dz = 0;
+                if (m.rfind("primitive:box?size=", 0) == 0 &&
+                    std::sscanf(m.c_str(), "primitive:box?size=%f,%f,%f", &dx, &dy, &dz) == 3) {
+                    auto size = vec((*box)["size"]);
+                    if (size[0] < dx - 1e-3f || size[1] < dy - 1e-3f || size[2] < dz - 1e-3f) ++mismatched;
+                }
+            }
+            if (mesh) ++colliders;
+            if (o.contains("children"))
+                for (const auto& k : o["children"]) walk(k);
+        };
+        for (const auto& o : out["children"])
+            if (o.value("name", "") != "Race" && o.value("name", "") != "FinishLine") walk(o);
+        EXPECT_EQ(colliders > 0, c.solid) << colliders << " colliders";
+        EXPECT_EQ(mismatched, 0) << "a collider smaller than what is drawn, or of another mesh";
     }
 }
 
