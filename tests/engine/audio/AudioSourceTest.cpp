@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,58 @@ TEST(AudioMix, EngineLoopFollowsThePitchInItsDominantFrequency) {
     EXPECT_NEAR(base, 90, 90 * 0.03f) << "the patch's fundamental";
     EXPECT_NEAR(revved / base, 1.5f, 0.02f);
     EXPECT_NEAR(idle / base, 0.5f, 0.02f);
+}
+
+// A streamed clip whose samples are still being made (a music loop rendering on its worker):
+// the device reads nothing from it meanwhile, so no frame waits, and once it is ready the
+// voice starts from the clip's first sample.
+TEST(AudioMix, AStreamNotReadyYetIsWaitedForWithoutBlockingAndPlaysFromItsStart) {
+    struct State {
+        bool ready = false;
+        int readsBeforeReady = 0;
+        int64_t firstReadAt = -1;
+    };
+    auto state = std::make_shared<State>();
+    auto tone = toneClip(2.0f, 440, false);
+    class Pending : public AudioStream {
+      public:
+        Pending(std::shared_ptr<State> st, std::shared_ptr<AudioClip> tone) : st_(std::move(st)), tone_(std::move(tone)) {}
+        bool ready() const override { return st_->ready; }
+        int read(int16_t* out, int frames) override {
+            if (!st_->ready) ++st_->readsBeforeReady;
+            if (st_->firstReadAt < 0) st_->firstReadAt = pos_;
+            const auto& samples = tone_->samples();
+            const int n = int(std::min<int64_t>(frames, int64_t(samples.size()) - pos_));
+            if (n <= 0) return 0;
+            std::copy_n(samples.begin() + pos_, n, out);
+            pos_ += n;
+            return n;
+        }
+        bool seek(int64_t frame) override {
+            pos_ = std::clamp<int64_t>(frame, 0, int64_t(tone_->samples().size()));
+            return true;
+        }
+
+      private:
+        std::shared_ptr<State> st_;
+        std::shared_ptr<AudioClip> tone_;
+        int64_t pos_ = 0;
+    };
+    auto clip = std::make_shared<AudioClip>("pending", 1, 44100, tone->frames(),
+                                            [state, tone] { return std::make_unique<Pending>(state, tone); });
+    AudioEngine a(AudioOutput::Loopback);
+    AudioSource& s = a.source(clip);
+    s.play();
+    a.run(0.2f);
+    EXPECT_EQ(state->readsBeforeReady, 0) << "the device waited for samples that were not there";
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_LT(test::rms(test::channel(a.audio->takeCapture(), 2, 0)), 1e-4f);
+    state->ready = true;
+    a.run(0.3f);
+    EXPECT_EQ(state->firstReadAt, 0) << "the voice should start from the clip's first sample";
+    const auto x = test::channel(a.audio->takeCapture(), 2, 0);
+    EXPECT_GT(test::rms(x, 2000), 0.1f);
+    EXPECT_NEAR(test::dominantFrequency(x, 44100), 440, 4);
 }
 
 TEST(AudioSystem, WithoutOneSourcesDoNothing) {
