@@ -152,4 +152,21 @@ TEST_F(StoryModeTest, NextAfterAWinReloadsTheSceneAtTheNextLevel) {
     EXPECT_EQ(d["prefs"]["finishedrun"], 1);
 }
 
+// The same button on free mode's win panel stays in free mode: the scene reloads at the next ramp
+// level, not at a story level.
+TEST_F(StoryModeTest, FreeModeNextAfterAWinReloadsFreeModeAtTheNextRampLevel) {
+    // The bot wins ramp level 0 (a respawn on the way) and the panel offers Next at about 39 s.
+    const Json events = Json::array({{{"t", 1.0}, {"click", "CanvasFree/GetInCar/BtGetIn"}},
+                                     {{"t", 42.0}, {"click", "RaceUI/Canvas/LostUI/BtnNext"}}});
+    Json d = run(43, events, {"--scene", "FreeMode", "--bot", "--pref", "int:lastdailybonus=99999999"})[0];
+    EXPECT_EQ(d["scene"], "FreeMode") << d["log"].dump();
+    for (int level = 1; level <= 3; ++level) {
+        const std::string race = "Levels/Level" + std::to_string(level) + "/Race";
+        EXPECT_EQ(active(d, race), level == 2) << race;
+    }
+    EXPECT_EQ(d["prefs"]["WinLevelMega"], 0);
+    EXPECT_EQ(d["prefs"]["UnlockLevelMegramp"], 1);
+    EXPECT_EQ(d["prefs"]["CurrentLevelMegaramp"], 1);
+}
+
 }  // namespace
