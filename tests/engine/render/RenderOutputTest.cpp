@@ -179,6 +179,49 @@ TEST_F(RenderOutput, StaticBatchingCutsDrawCallsNotPixels) {
     EXPECT_LT(diff / double(images[0].pixels().size()), 1.0) << "batched and unbatched look the same";
 }
 
+// Casters and non-casters of one material share a batch, casters' triangles first: the shadow
+// pass draws only that range, so the shadows are those of the unbatched renderers.
+TEST_F(RenderOutput, StaticCastersShareABatchWithTheRestAndOnlyTheyCast) {
+    struct Case {
+        const char* name;
+        int castEvery;  // every n-th prop casts; 0: none
+    };
+    for (const Case& c : {Case{"all cast", 1}, Case{"every other casts", 2}, Case{"none casts", 0}}) {
+        SCOPED_TRACE(c.name);
+        Image images[2];
+        int drawCalls[2] = {};
+        for (int batching = 0; batching < 2; ++batching) {
+            SL_REQUIRE_GL();
+            renderer->setStaticBatching(batching == 1);
+            // All in one ground cell (x and z from 0 to 256 m).
+            Camera& cam = addCamera({20, 12, -30}, {20, 0, 0});
+            cam.clearFlags = CameraClear::SolidColor;
+            addSun({50, 30, 0}).shadows = true;
+            auto& ground = addMesh("Ground", MeshPrimitives::box({40, 0.2f, 30}), {20, -0.1f, 15}, {1, 1, 1, 1});
+            ground.isStatic = true;
+            ground.castShadows = false;
+            auto shared = std::make_shared<Material>(ShaderKind::Lit, Color{0.8f, 0.6f, 0.3f, 1});
+            auto box = MeshPrimitives::box(Vec3(1.5f));
+            for (int i = 0; i < 20; ++i) {
+                auto& r = addMesh("Prop", box, {float(i % 5) * 5 + 10, 0.75f, float(i / 5) * 6 + 2}, {});
+                r.setSharedMaterial(shared);
+                r.isStatic = true;
+                r.castShadows = c.castEvery > 0 && i % c.castEvery == 0;
+            }
+            frame(2);
+            images[batching] = grab();
+            drawCalls[batching] = renderer->stats().drawCalls;
+            engine.reset();
+        }
+        // Batched: the ground, the props, and one shadow draw when anything casts.
+        EXPECT_EQ(drawCalls[1], 2 + (c.castEvery > 0 ? 1 : 0));
+        int differing = 0;
+        for (size_t i = 0; i < images[0].pixels().size(); ++i)
+            differing += std::abs(int(images[0].pixels()[i]) - int(images[1].pixels()[i])) > 6 ? 1 : 0;
+        EXPECT_LE(differing, 30) << "batched and unbatched shadows fall alike";
+    }
+}
+
 TEST_F(RenderOutput, BatchesFollowEditsToStaticRenderers) {
     SL_REQUIRE_GL();
     Camera& cam = addCamera({0, 0, -10}, {0, 0, 0});
