@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -181,6 +182,36 @@ TEST_F(RaceFlowTest, AThrownOutDriverRespawnsAtTheCheckpointReachedWithThePenalt
     EXPECT_NEAR(end["objects"]["Player"]["position"][2].get<double>(), -776, 1.5) << "at checkpoint 2's spawn";
     ASSERT_EQ(intro.size(), 2u);
     EXPECT_EQ(end["config"]["PlayerControl"], 0) << "the new driver is back in the car";
+}
+
+// The advert banner along the bottom takes no touches but hides what is under it: the speed
+// read-out, the loading hint and every button of the win panel sit above its top edge.
+TEST_F(RaceFlowTest, NothingToReadOrTapSitsUnderTheAdvertBanner) {
+    auto check = [](const Json& d, const std::vector<const char*>& widgets) {
+        SCOPED_TRACE("at " + std::to_string(t(d)));
+        ASSERT_TRUE(active(d, "AdScreen/Banner")) << "the banner is up";
+        const Json& banner = d["objects"]["AdScreen/Banner"]["rect"];
+        const double top = banner[1].get<double>() + banner[3].get<double>();
+        for (const char* w : widgets) {
+            ASSERT_TRUE(active(d, w)) << w;
+            EXPECT_GE(d["objects"][w]["rect"][1].get<double>(), top) << w;
+        }
+    };
+    // A fall into the lake: the respawn's loading panel (the run wins nothing, so the next run
+    // is level 1 again).
+    auto lake = play(std::string(kHoldThrottle) + R"(, {"t": 6, "key": "up", "down": false})", 30, 0.5);
+    const Json* loading = nullptr;
+    for (const Json& d : lake)
+        if (active(d, "RaceUI/Canvas/LoadingMission/Hint")) loading = &d;
+    ASSERT_NE(loading, nullptr) << "the loading panel showed";
+    check(*loading, {"RaceUI/Canvas/LoadingMission/Loading", "RaceUI/Canvas/LoadingMission/Hint"});
+
+    // A drive to the finish: the speed read-out on the way, the win panel's buttons at the end.
+    auto win = play(kHoldThrottle, 36, 0.5);
+    for (const Json& d : win)
+        if (std::abs(t(d) - 15) < 0.01) check(d, {"RaceUI/CanvasUI/Speed", "RaceUI/CanvasUI/Speed/SpeedText"});
+    check(win.back(), {"RaceUI/Canvas/LostUI/BtnNext", "RaceUI/Canvas/LostUI/BtnReStart",
+                       "RaceUI/Canvas/LostUI/BtnHome", "RaceUI/Canvas/LostUI/BtnReplay"});
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ def hud():
         label("NoNos", rt((0.5, 0.5), size=(176, 24), pos=(0, -7)), "NO NITRO", size=18, color="#ff5a4d",
               bold=True)])
     penalty = label("TextPenality", rt((0.5, 1), size=(300, 70), pos=(0, -120)), "", size=30, bold=True)
-    speed = ui("Speed", rt((0.5, 0), size=(160, 70), pos=(0, 52)), image("ui/Panel", "#1c233399", sliced=True),
+    speed = ui("Speed", rt((0.5, 0), size=(160, 70), pos=(0, 92)), image("ui/Panel", "#1c233399", sliced=True),
                children=[label("SpeedText", rt(size=(380, 170)), "0\n<size=50>KM/H</size>", size=90,
                                bold=True)])
     # The read-out's own sizes (a size-50 unit under the number) are drawn at 40 %.
@@ -226,11 +226,11 @@ def win_panel():
             ui("Win", rt(size=(420, 80), pos=(0, 150)), {"type": "CanvasGroup", "alpha": 0}, {"type": "CoinPlus"},
                children=[label("Text", full(), "YOU WIN!", size=52, bold=True, color="#ffd23f")]),
             *stars, banner,
-            button("BtnNext", "NEXT", rt(size=(200, 56), pos=(110, -120)),
+            button("BtnNext", "NEXT", rt(size=(200, 56), pos=(110, -95)),
                    call("PauseBox", "PauseGui", "onClick_UserRetry_Strory"), "#6fd66f"),
-            button("BtnReStart", "RETRY", rt(size=(200, 56), pos=(-110, -120)), call(lg, "LostGui", "onClick_Retry")),
-            icon_button("BtnHome", "ui/IconHome", rt(size=(56, 56), pos=(0, -190)), call(lg, "LostGui", "onClick_Home")),
-            button("BtnReplay", "REPLAY", rt(size=(160, 48), pos=(-150, -190)), call(lg, "LostGui", "onClick_Replay"),
+            button("BtnReStart", "RETRY", rt(size=(200, 56), pos=(-110, -95)), call(lg, "LostGui", "onClick_Retry")),
+            icon_button("BtnHome", "ui/IconHome", rt(size=(56, 56), pos=(0, -160)), call(lg, "LostGui", "onClick_Home")),
+            button("BtnReplay", "REPLAY", rt(size=(160, 48), pos=(-150, -160)), call(lg, "LostGui", "onClick_Replay"),
                    "#5aa0ff", 20)]
     anim = {"type": "AnimUIWin", "PointStart": ref("Canvas/LostUI/PointStart"),
             "PointCenter": ref("Canvas/LostUI/PointCenter"), "PointEnd": ref("Canvas/LostUI/PointEnd"),
@@ -253,7 +253,7 @@ def loading_panel():
         label("Loading", rt((0.5, 0.5), size=(400, 60), pos=(0, 10)), "LOADING", size=44, bold=True,
               align=4),
         ui("Indicator", rt(size=(60, 60), pos=(0, -60)), image("ui/Ring", ORANGE)),
-        label("Hint", rt((0.5, 0), size=(700, 30), pos=(0, 40)), "Back to the last checkpoint", size=18,
+        label("Hint", rt((0.5, 0), size=(700, 30), pos=(0, 80)), "Back to the last checkpoint", size=18,
               color="#9aa4b8")])
 
 
