@@ -171,6 +171,9 @@ int run(const Options& options) {
     }
     if (!options.prefs.empty()) engine.prefs().save();
     if (replay) sl::ReplaySession::applyRecordedPrefs(*replay, engine.prefs());
+    // The game saves at checkpoints and wins; a durable commit is several fsyncs, which the
+    // frame that saves should not wait for. The store waits for its writer when it closes.
+    engine.prefs().setBackgroundSaves(true);
 
     std::optional<sl::ScriptTimeline> script;
     if (!options.scriptFile.empty()) {

@@ -143,6 +143,7 @@ void BM_WholeGameDriveGT(benchmark::State& state) {
         o.headless = !offscreen;
         auto engine = std::make_unique<sl::Engine>(o);
         engine->setPrefs(sl::Prefs::open(engine->device().dataPath("prefs.db")));
+        engine->prefs().setBackgroundSaves(true);  // as the runner sets it up
         // The stored level, as a player's choice reaches the renderer through ManageQuality.
         engine->prefs().setInt("quality", quality);
         std::string error;

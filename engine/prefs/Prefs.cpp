@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -255,11 +258,101 @@ std::errc parseFloat(std::string_view text, float& out) {
 
 }  // namespace
 
+// The writer thread of background saves: batches in the order save() gave them, merged into
+// one transaction when several wait. A failed batch stays queued (newer changes merged over
+// it) and is retried when the next one arrives.
+struct Prefs::Writer {
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    Changes changes;
+    bool clearFirst = false;
+    bool queued = false;  // changes to write
+    bool busy = false;    // a write under way
+    bool retryWait = false;  // the last write failed: wait for new changes before retrying
+    bool stop = false;
+    std::string error;   // the last failure, cleared by a write that succeeds
+    std::thread thread;
+};
+
 Prefs::Prefs(std::string filePath) : filePath_(std::move(filePath)) {}
 
 Prefs::~Prefs() {
+    if (writer_) flush();
+    stopWriter();
     if (hasUnsavedChanges()) save();
     sqlite3_close_v2(db_);
+}
+
+void Prefs::setBackgroundSaves(bool on) {
+    if (!on) {
+        if (writer_) flush();
+        stopWriter();
+        return;
+    }
+    if (writer_ || !db_) return;
+    writer_ = std::make_unique<Writer>();
+    Writer* w = writer_.get();
+    w->thread = std::thread([this, w] {
+        std::unique_lock lock(w->mutex);
+        for (;;) {
+            w->wake.wait(lock, [w] { return w->stop || (w->queued && !w->retryWait); });
+            if (!w->queued || w->retryWait) return;  // stopping with nothing to write
+            Changes changes = std::move(w->changes);
+            const bool clearFirst = w->clearFirst;
+            w->changes.clear();
+            w->clearFirst = false;
+            w->queued = false;
+            w->busy = true;
+            lock.unlock();
+            std::string problem;
+            const bool ok = writeChanges(changes, clearFirst, problem);
+            lock.lock();
+            w->busy = false;
+            if (ok) {
+                w->error.clear();
+            } else {
+                // Keep the failed batch under anything newer, and wait for the next save.
+                for (auto& [key, change] : w->changes) changes[key] = std::move(change);
+                w->changes = std::move(changes);
+                w->clearFirst = w->clearFirst || clearFirst;
+                w->queued = true;
+                w->retryWait = true;
+                w->error = "cannot save " + filePath_ + ": " + problem;
+                Log::error("Prefs: " + w->error + "; the file keeps its previous values, will retry");
+            }
+            w->idle.notify_all();
+            if (w->stop) return;
+        }
+    });
+}
+
+void Prefs::stopWriter() {
+    if (!writer_) return;
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->stop = true;
+    }
+    writer_->wake.notify_all();
+    writer_->thread.join();
+    // Whatever the writer could not write goes back to pending, under newer changes (unless a
+    // newer clear dropped it).
+    if (!clearOnSave_) {
+        for (auto& [key, change] : writer_->changes)
+            if (!pending_.count(key)) pending_[key] = std::move(change);
+        clearOnSave_ = writer_->clearFirst;
+    }
+    writer_.reset();
+}
+
+bool Prefs::flush() {
+    if (!writer_) return save();
+    save();
+    std::unique_lock lock(writer_->mutex);
+    writer_->idle.wait(lock, [this] {
+        return !writer_->busy && (!writer_->queued || writer_->retryWait);
+    });
+    lastError_ = writer_->error;
+    return lastError_.empty() && !writer_->queued;
 }
 
 std::unique_ptr<Prefs> Prefs::open(const std::string& filePath) {
@@ -371,11 +464,29 @@ std::vector<std::pair<std::string, Prefs::Value>> Prefs::all() const {
 }
 
 bool Prefs::save() {
+    if (writer_) {
+        std::lock_guard lock(writer_->mutex);
+        lastError_ = writer_->error;
+        if (!hasUnsavedChanges() && !writer_->retryWait) return lastError_.empty();
+        if (clearOnSave_) {
+            // A clear drops everything given before it.
+            writer_->changes = std::move(pending_);
+            writer_->clearFirst = true;
+        } else {
+            for (auto& [key, change] : pending_) writer_->changes[key] = std::move(change);
+        }
+        pending_.clear();
+        clearOnSave_ = false;
+        writer_->queued = true;
+        writer_->retryWait = false;
+        writer_->wake.notify_all();
+        return lastError_.empty();
+    }
     if (!hasUnsavedChanges()) return true;
     std::string problem;
     if (!db_) {
         problem = "the store file could not be opened";
-    } else if (writePending(problem)) {
+    } else if (writeChanges(pending_, clearOnSave_, problem)) {
         pending_.clear();
         clearOnSave_ = false;
         lastError_.clear();
@@ -386,7 +497,7 @@ bool Prefs::save() {
     return false;
 }
 
-bool Prefs::writePending(std::string& problem) {
+bool Prefs::writeChanges(const Changes& changes, bool clearFirst, std::string& problem) {
     int rc = SQLITE_OK;
     if (!exec(db_, "BEGIN IMMEDIATE", problem, rc)) return false;
     auto rollback = [&](int failed) {
@@ -395,14 +506,14 @@ bool Prefs::writePending(std::string& problem) {
         return false;
     };
 
-    if (clearOnSave_ && !exec(db_, "DELETE FROM prefs", problem, rc)) return rollback(rc);
+    if (clearFirst && !exec(db_, "DELETE FROM prefs", problem, rc)) return rollback(rc);
 
     Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
     if (!upsert.prepared()) return rollback(upsert.prepareCode());
     if (!remove.prepared()) return rollback(remove.prepareCode());
 
-    for (const auto& [key, change] : pending_) {
+    for (const auto& [key, change] : changes) {
         sqlite3_stmt* s = change ? upsert.get() : remove.get();
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);

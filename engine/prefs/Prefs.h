@@ -1,7 +1,7 @@
 #pragma once
 // Persistent typed key-value store (the game's stored settings and progress) on one SQLite file.
 // Values live in memory; save() makes every change since the last save durable in one
-// transaction. Main thread only.
+// transaction. Main thread only (background saves run their own writer thread).
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,8 +52,18 @@ class Prefs {
     /// Writes all changes since the last successful save in one transaction. On failure the
     /// file keeps its previous values, memory keeps the new ones, and the next save retries.
     bool save();
-    /// Whether there are changes that save() has not yet made durable.
+    /// Whether there are changes that save() has not yet been given.
     bool hasUnsavedChanges() const { return clearOnSave_ || !pending_.empty(); }
+    /// With background saves on, save() hands its changes to a writer thread and returns at
+    /// once, so the frame that saves (a checkpoint, a win) does not wait for the disk: a
+    /// durable commit is several fsyncs, 10-20 ms. The writer commits them in order; one that
+    /// fails is reported in the log and lastError() and retried with the next save. flush()
+    /// and the destructor wait for the writer. Off by default: save() is then durable when it
+    /// returns.
+    void setBackgroundSaves(bool on);
+    /// Waits until every change given to save() so far is written (or has failed); then
+    /// saves what is pending as save() does, waiting for it too. True when all is on disk.
+    bool flush();
 
     /// Every key with its value, in key order (for the run dump).
     std::vector<std::pair<std::string, Value>> all() const;
@@ -74,13 +84,17 @@ class Prefs {
     // Opens, checks and loads the file; `corrupt` tells an unusable file from a passing problem.
     bool connect(std::string& problem, bool& corrupt);
     bool moveAside();
-    bool writePending(std::string& problem);
+    using Changes = std::map<std::string, std::optional<Value>, std::less<>>;
+    bool writeChanges(const Changes& changes, bool clearFirst, std::string& problem);
+    struct Writer;
+    void stopWriter();
 
     std::string filePath_;
     sqlite3* db_ = nullptr;  // null: memory only (the file could not be opened)
     std::map<std::string, Value, std::less<>> values_;
     // Changes since the last save: a value to write, or nothing to delete the key.
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    Changes pending_;
+    std::unique_ptr<Writer> writer_;  // background saves; null when off
     bool clearOnSave_ = false;
     std::string lastError_;
     std::string corruptCopyPath_;

@@ -336,6 +336,91 @@ TEST_F(PrefsTest, SaveOnFullDiskFailsKeepsFileAndRetries) {
     EXPECT_EQ(prefs->getString("big"), big);
 }
 
+// Background saves: each save hands its changes to the writer, which writes them in order; a
+// clear drops what came before it; what flush() waited for is on disk.
+TEST_F(PrefsTest, BackgroundSavesReachTheFileInTheOrderTheyWereMade) {
+    {
+        auto prefs = Prefs::open(path_);
+        prefs->setInt("old", 7);
+        prefs->setInt("coins", 1);
+        ASSERT_TRUE(prefs->save());
+        prefs->setBackgroundSaves(true);
+        prefs->setInt("coins", 2);
+        prefs->save();
+        prefs->setInt("coins", 3);
+        prefs->setString("name", "a");
+        prefs->save();
+        prefs->deleteKey("old");
+        prefs->setFloat("best", 41.5f);
+        prefs->save();
+        ASSERT_TRUE(prefs->flush()) << prefs->lastError();
+        auto onDisk = Prefs::open(path_);
+        EXPECT_EQ(onDisk->getInt("coins"), 3);
+        EXPECT_EQ(onDisk->getString("name"), "a");
+        EXPECT_FALSE(onDisk->hasKey("old"));
+        EXPECT_EQ(onDisk->getFloat("best"), 41.5f);
+
+        prefs->setInt("lost", 1);
+        prefs->save();
+        prefs->deleteAll();
+        prefs->setInt("kept", 5);
+        prefs->save();
+        prefs->setInt("last", 9);  // left to the destructor, which waits for the writer
+    }
+    auto prefs = Prefs::open(path_);
+    EXPECT_FALSE(prefs->hasKey("coins"));
+    EXPECT_FALSE(prefs->hasKey("lost"));
+    EXPECT_EQ(prefs->getInt("kept"), 5);
+    EXPECT_EQ(prefs->getInt("last"), 9);
+}
+
+TEST_F(PrefsTest, ABackgroundSaveThatFailsIsReportedAndRetried) {
+    {
+        auto prefs = Prefs::open(path_);
+        prefs->setInt("coins", 1);
+        ASSERT_TRUE(prefs->save());
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failures = 0;
+        auto prefs = Prefs::open(path_);
+        prefs->setBackgroundSaves(true);
+        prefs->setInt("coins", 2);
+        prefs->setString("big", std::string(256 * 1024, 'x'));
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limited = old;
+        limited.rlim_cur = fs::file_size(path_);  // the disk is "full"
+        setrlimit(RLIMIT_FSIZE, &limited);
+        Log::clearLines();
+        prefs->save();
+        if (prefs->flush()) failures |= 1;
+        if (prefs->lastError().find(path_) == std::string::npos) failures |= 2;
+        if (!loggedError({path_})) failures |= 4;
+        if (Prefs::open(path_)->getInt("coins") != 1) failures |= 8;
+        setrlimit(RLIMIT_FSIZE, &old);
+        prefs->setInt("stars", 3);
+        prefs->save();
+        if (!prefs->flush() || !prefs->lastError().empty()) failures |= 16;
+        _exit(failures);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int failures = WEXITSTATUS(status);
+    EXPECT_FALSE(failures & 1) << "flush after a failed write returned true";
+    EXPECT_FALSE(failures & 2) << "lastError does not name the file";
+    EXPECT_FALSE(failures & 4) << "no error logged naming the file";
+    EXPECT_FALSE(failures & 8) << "the file changed although the write failed";
+    EXPECT_FALSE(failures & 16) << "the failed changes were not written with the next save";
+    auto prefs = Prefs::open(path_);
+    EXPECT_EQ(prefs->getInt("coins"), 2);
+    EXPECT_EQ(prefs->getInt("stars"), 3);
+    EXPECT_EQ(prefs->getString("big").size(), 256u * 1024u);
+}
+
 TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndStoreStartsOnDefaults) {
     struct Case {
         const char* name;
