@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,29 @@ TEST_F(RaceFlowTest, NothingToReadOrTapSitsUnderTheAdvertBanner) {
         if (std::abs(t(d) - 15) < 0.01) check(d, {"RaceUI/CanvasUI/Speed", "RaceUI/CanvasUI/Speed/SpeedText"});
     check(win.back(), {"RaceUI/Canvas/LostUI/BtnNext", "RaceUI/Canvas/LostUI/BtnReStart",
                        "RaceUI/Canvas/LostUI/BtnHome", "RaceUI/Canvas/LostUI/BtnReplay"});
+}
+
+// Mid-race every read-out of the HUD and the level's coin label has a place of its own.
+TEST_F(RaceFlowTest, TheHudReadOutsAndTheCoinLabelDoNotOverlap) {
+    auto lines = play(kHoldThrottle, 15, 0.5);
+    const Json& d = lines.back();
+    const char* const widgets[] = {"CanvasStory/Coins",          "RaceUI/CanvasUI/ItemCP",
+                                   "RaceUI/CanvasUI/ItemCP/InOneGo", "RaceUI/CanvasUI/ItemTime",
+                                   "RaceUI/CanvasUI/ItemNitro",  "RaceUI/CanvasUI/BtPause",
+                                   "RaceUI/CanvasUI/TimePlay",   "RaceUI/CanvasUI/Speed"};
+    for (const char* w : widgets) ASSERT_TRUE(active(d, w)) << w;
+    for (size_t i = 0; i < std::size(widgets); ++i)
+        for (size_t j = i + 1; j < std::size(widgets); ++j) {
+            // A child's rect lies inside its parent's by design.
+            if (std::string(widgets[j]).rfind(std::string(widgets[i]) + "/", 0) == 0) continue;
+            const Json& a = d["objects"][widgets[i]]["rect"];
+            const Json& b = d["objects"][widgets[j]]["rect"];
+            const bool apart = a[0].get<double>() + a[2].get<double>() <= b[0].get<double>() ||
+                               b[0].get<double>() + b[2].get<double>() <= a[0].get<double>() ||
+                               a[1].get<double>() + a[3].get<double>() <= b[1].get<double>() ||
+                               b[1].get<double>() + b[3].get<double>() <= a[1].get<double>();
+            EXPECT_TRUE(apart) << widgets[i] << " and " << widgets[j];
+        }
 }
 
 }  // namespace
