@@ -17,26 +17,28 @@ sys.dont_write_bytecode = True  # set before the local imports: no caches in the
 import json
 import math
 import shutil
+import struct
 import subprocess
 import tempfile
+import zlib
 from pathlib import Path
 
-from common import CONTENT, LIT, instance, look_at_euler, obj, plane, renderer, write_json
+import decals
+from common import CONTENT, LIT, box_collider, instance, look_at_euler, obj, plane, renderer, write_json
 
 MENU = "CanvasFree/PAINT/PaintUI/"
 PAGES = MENU + "Tools/"
 WHEEL = (694, 250, 90)     # centre and radius of the colour wheel, screen pixels (origin bottom left)
 SLIDER_X = (32, 222)       # the tool panel's sliders span these screen x
 BRUSH_Y, DECAL_SIZE_Y, DECAL_TURN_Y = 358, 358, 288
-DECALS = ["Badge", "Stripes", "Flames", "Star", "Number1", "Number7", "Number42", "Chequered", "Bolt",
-          "Chevrons", "Hazard", "Target", "Heart", "Wings", "Teeth", "Sunburst", "Dots"]
+DECALS = [d[0] for d in decals.DECALS]  # the strip's order: button "Decal" N
 TEXTURES = {"stripes": 1, "carbon": 2, "camo": 3, "flames": 4, "chequer": 5}
 
 # What the player does to each car. "strokes": (colour, [(x0, y0, x1, y1), ...]) in screen
 # pixels of the paint view; "decals": (name, x, y, size 0.05..1, turn degrees).
 LOOKS = [
-    # Race numbers are brushed by hand: a stroke lands where the finger goes, the right way
-    # round on either side, where a decal of a digit would show mirrored on the right side.
+    # Race numbers are brushed by hand, a stroke at a time: the digit decals show flipped top to
+    # bottom on the car's sides.
     {"repaint": "#1a3fd8", "brush": 0.45,
      "strokes": [("#ff2020", [(270, 172, 570, 172)]), ("#ffffff", [(402, 234, 456, 234), (456, 234, 418, 182)])],
      "decals": [("Sunburst", 320, 205, 0.3, 0)]},
@@ -196,10 +198,13 @@ def showroom(count):
                                                      "shadowStrength": 0.55}]),
         obj("RenderSettings", components=[{"type": "RenderSettings", "fogDensity": 0.0005,
                                            "skyTop": "#4f86d6", "skyHorizon": "#dfe8f1"}]),
-        obj("Floor", pos=spot(count // 2), components=[renderer(plane((48 * count, 48 * count), "#8c939d"), LIT, True)]),
     ]
     for i, rect in enumerate(cells()[:count]):
         at = spot(i)
+        # A floor of its own under each car, solid: the cars are real ones and settle on their
+        # wheels before the picture.
+        objects.append(obj("Floor%d" % i, pos=at, components=[
+            renderer(plane((36, 36), "#8c939d"), LIT, True), box_collider((36, 1, 36), center=(0, -0.5, 0))]))
         # The car's right side and its nose, a little from above: the side the paint view shows.
         car = instance("car/SmashCar%d" % i, name="Car%d" % i, pos=at)
         # A parked car's entry dresses the body from the data directory as the lot does.
@@ -209,8 +214,26 @@ def showroom(count):
         eye = (at[0] + 5.6 * far, 2.2 * far + high, at[2] + 3.9 * far)
         target = (at[0], 0.6 + high, at[2] + 0.1)
         objects.append(obj("Cam%d" % i, pos=eye, euler=look_at_euler(eye, target), components=[
-            {"type": "Camera", "fieldOfView": 33, "farClip": 200, "rect": rect, "depth": i}]))
+            {"type": "Camera", "fieldOfView": 33, "farClip": 200, "rect": rect, "depth": i,
+             # A plain studio backdrop: the sky's gradient would take the picture over 150 KB.
+             "clearFlags": 1, "backgroundColor": "#cdd6e2"}]))
     return {"objects": objects}
+
+
+def squeeze_png(path):
+    """Recompresses the screenshot's pixel data at zlib's best level: the same pixels, about a
+    fifth smaller, so the picture stays a small docs image."""
+    data = path.read_bytes()
+    chunks, pos = [], 8
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunks.append((kind, data[pos + 8:pos + 8 + n]))
+        pos += 12 + n
+    pixels = zlib.compress(zlib.decompress(b"".join(c for k, c in chunks if k == b"IDAT")), 9)
+    out = [data[:8]]
+    for kind, body in [c for c in chunks if c[0] != b"IDAT" and c[0] != b"IEND"] + [(b"IDAT", pixels), (b"IEND", b"")]:
+        out.append(struct.pack(">I4s", len(body), kind) + body + struct.pack(">I", zlib.crc32(kind + body)))
+    path.write_bytes(b"".join(out))
 
 
 def run(exe, content, data, args):
@@ -246,9 +269,10 @@ def main():
             print("painted car", i, "jpg" if (data / ("car%d.jpg" % i)).exists() else "(no paint file)")
         write_json(content / "scenes" / "PaintedCars.json", showroom(len(LOOKS)))
         out.parent.mkdir(parents=True, exist_ok=True)
-        run(exe, content, data, ["--scene", "PaintedCars", "--screen", "%dx%d" % (W, H), "--run-seconds", "0.3",
-                                 "--screenshot-at", "0.2", str(out)])
-        print("wrote", out)
+        run(exe, content, data, ["--scene", "PaintedCars", "--screen", "%dx%d" % (W, H), "--run-seconds", "2.2",
+                                 "--screenshot-at", "2.0", str(out)])  # the cars settled on their wheels
+        squeeze_png(out)
+        print("wrote", out, "(%d KB)" % (out.stat().st_size // 1024))
 
 
 if __name__ == "__main__":
