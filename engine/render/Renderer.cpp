@@ -423,11 +423,15 @@ void Renderer::present() {
     }
     // An offscreen run's window is never shown: its frame is the resolve target, which
     // screenshots read. Copying it into the hidden window would only cost time, the first copy
-    // most of all (a software driver generates the copy shader's code then).
+    // most of all (a software driver generates the copy shader's code then). The frame is
+    // still finished here, as the copy made it be: without that a software driver queues
+    // frames ahead, and a frame's time says nothing of what it cost.
     if (backend_ == RenderBackend::Window) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glFinish();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_->swap();
