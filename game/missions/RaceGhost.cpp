@@ -11,16 +11,19 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/input/InputRecording.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/ReplaySession.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/Config.h"
+#include "game/core/Constant.h"
 #include "game/core/StartUp.h"
 #include "game/garage/CarLook.h"
 #include "game/garage/CarPaintFile.h"
@@ -89,6 +92,35 @@ void RaceGhost::RaceFinished(float t) {
     save(true, t);
 }
 
+void RaceGhost::RunPaused() {
+    const size_t recorded = engine().recorder().current().frameTimes.size();
+    // The frame now running is the one whose input asked for the pause.
+    pauseFrames_ = recorded > 0 ? recorded - 1 : 0;
+}
+
+bool RaceGhost::StoreRunSoFar() {
+    if (!runInProgress()) return false;
+    save(false, 0, pauseFrames_);
+    return true;
+}
+
+bool RaceGhost::WatchLastRun() {
+    const std::string file = LastRunPath(engine().device().dataDir(), LevelKey());
+    // The level again is the level played, not the next one a won flag would open.
+    const bool story = Config::GAMEMODE == GameMode::StoryMode;
+    auto sameLevel = [story](sl::EngineContext& e) {
+        (story ? StoredKeys::WinLevelGT : StoredKeys::WinLevelMega).write(e.prefs(), 0);
+        e.prefs().save();
+    };
+    std::vector<sl::ReplaySession::Exit> exits = {{"RETRY", scene().name(), sameLevel},
+                                                  {"MENU", Constant::SCENE_GARAGE, {}}};
+    std::string error;
+    if (engine().replays().watch(file, std::move(exits), "Player", error)) return true;
+    sl::Log::warning("REPLAY: " + error);
+    engine().device().showToast("This run cannot be replayed");
+    return false;
+}
+
 bool RaceGhost::ghostShown() const {
     const sl::GameObject* g = ghost_.get();
     return g && g->activeInHierarchy();
@@ -114,12 +146,21 @@ void RaceGhost::sample(float t) {
     nextSample_ = t + sampleInterval;
 }
 
-void RaceGhost::save(bool finished, float time) {
+void RaceGhost::save(bool finished, float time, size_t frames) {
     saved_ = true;
     const std::string dataDir = engine().device().dataDir();
     if (dataDir.empty()) return;
     const std::string level = LevelKey();
     sl::InputRecording rec = engine().recorder().current();
+    if (frames < rec.frameTimes.size()) {
+        // An event carries the clock at the end of its frame, summed as duration() sums.
+        rec.frameTimes.resize(frames);
+        const double end = rec.duration();
+        Json kept = Json::array();
+        for (const Json& e : rec.events)
+            if (e.value("t", 0.0) <= end) kept.push_back(e);
+        rec.events = std::move(kept);
+    }
     sl::Prefs& prefs = engine().prefs();
     const int car = StoredKeys::carId.read(prefs);
     rec.info["level"] = level;

@@ -45,6 +45,16 @@ public:
     std::optional<float> CheckpointReached(int cp, float t);
     /// The race was finished in `t` seconds of race clock.
     void RaceFinished(float t);
+    /// The game was paused now: a run kept from the pause menu ends where the pause began.
+    void RunPaused();
+    /// A race is under way (started, neither finished nor stored).
+    bool runInProgress() const { return running_ && !saved_; }
+    /// Stores the run under way as the level's last run, ending at the last pause (the pause
+    /// itself and what was pressed in it are not part of the run); false without a run.
+    bool StoreRunSoFar();
+    /// Watches the level's last run in the replay viewer, its exits leading to the level again
+    /// from its start (RETRY) or to the garage (MENU); a toast says when it cannot be played.
+    bool WatchLastRun();
 
     /// Whether a ghost is racing now (for tests and the dump).
     bool ghostShown() const;
@@ -65,7 +75,9 @@ private:
         sl::Quat rotation;
     };
     void sample(float t);
-    void save(bool finished, float time);
+    static constexpr size_t kAllFrames = size_t(-1);
+    /// Stores the scene's recording up to `frames` recorded frames.
+    void save(bool finished, float time, size_t frames = kAllFrames);
     void loadBest();
     void buildGhost();
     /// The car whose look the ghost takes, built under an inactive holder (no behaviour of it
@@ -83,4 +95,5 @@ private:
     std::vector<std::shared_ptr<sl::Material>> ghostMaterials_;
     int bestCar_ = -1, bestTires_ = 0, bestPaint_ = -1, bestTexture_ = 0;
     int ghostCar_ = -1;
+    size_t pauseFrames_ = kAllFrames;  // recorded frames before the last pause
 };

@@ -8,7 +8,6 @@
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/ReplaySession.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -89,22 +88,11 @@ void LostGui::onClick_Home() {
 void LostGui::onClick_Replay() {
     click();
     MissionSmash* race = Config::MySmash.get();
-    RaceGhost* ghost = race ? race->raceGhost.get() : nullptr;
-    std::string error = "no race here";
-    if (ghost) {
-        const std::string file = RaceGhost::LastRunPath(engine().device().dataDir(), ghost->LevelKey());
-        // The way back is the panel's: the level again from its start, or the menu.
-        // The level again is the level won, not the next one a won flag would open.
-        const bool story = Config::GAMEMODE == GameMode::StoryMode;
-        auto sameLevel = [story](sl::EngineContext& e) {
-            (story ? StoredKeys::WinLevelGT : StoredKeys::WinLevelMega).write(e.prefs(), 0);
-            e.prefs().save();
-        };
-        std::vector<sl::ReplaySession::Exit> exits = {{"RETRY", scene().name(), sameLevel},
-                                                      {"MENU", Constant::SCENE_GARAGE, {}}};
-        if (engine().replays().watch(file, std::move(exits), "Player", error)) return;
+    if (RaceGhost* ghost = race ? race->raceGhost.get() : nullptr) {
+        ghost->WatchLastRun();
+        return;
     }
-    sl::Log::warning("REPLAY: " + error);
+    sl::Log::warning("REPLAY: no race here");
     engine().device().showToast("This run cannot be replayed");
 }
 

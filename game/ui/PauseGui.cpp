@@ -26,6 +26,8 @@
 #include "game/core/ManageQuality.h"
 #include "game/core/StoredKeys.h"
 #include "game/missions/ManageMission.h"
+#include "game/missions/MissionSmash.h"
+#include "game/missions/RaceGhost.h"
 #include "game/ui/ManageDialog.h"
 #include "game/vehicle/CarPhysics.h"
 
@@ -41,6 +43,11 @@ void setShown(sl::Component* c, bool on) {
 
 void click() {
     if (sl::AudioSource* a = Config::MyAudioClic.get()) a->play();
+}
+
+RaceGhost* raceGhost() {
+    MissionSmash* race = Config::MySmash.get();
+    return race ? race->raceGhost.get() : nullptr;
 }
 
 ManageGUI* currentGui(const sl::Ref<ManageGUI>& own) {
@@ -107,6 +114,7 @@ void PauseGui::askForPause() {
     if (CarPhysics* car = Config::MyPlayer.get()) car->InputReset(false);
     time().setTimeScale(0);
     sl::AudioListener::setPaused(true);
+    if (RaceGhost* ghost = raceGhost()) ghost->RunPaused();
     InitPauseDiag();
     if (dialogs) dialogs->showPause(true);
 }
@@ -119,6 +127,8 @@ void PauseGui::InitPauseDiag() {
     if (sl::Slider* s = sliderQuality.get()) s->setValueWithoutNotify(q < 0 ? 0.0f : q > 0 ? 1.0f : 0.5f);
     if (sl::Text* t = textQuality.get()) t->setText(QualityLabel(q));
     if (sl::Toggle* t = optLefthand.get()) t->setIsOnWithoutNotify(Config::leftHand);
+    RaceGhost* ghost = raceGhost();
+    setShown(btReplay, ghost && ghost->runInProgress());
     syncing_ = false;
 }
 
@@ -168,6 +178,17 @@ void PauseGui::onClick_Restart() {
     if (Config::Step != Config::stepPause) return;  // a second tap: the first already restarts
     Config::LostDirectShow = true;
     if (ManageMission* mission = Config::myMissionManager.get()) mission->LostMission();
+}
+
+void PauseGui::onClick_Replay() {
+    click();
+    if (Config::Step != Config::stepPause) return;
+    RaceGhost* ghost = raceGhost();
+    if (!ghost || !ghost->StoreRunSoFar() || !ghost->WatchLastRun()) return;
+    // The viewing parks the game as it stands at the end of this frame and gives it back for
+    // the exit's scene: resumed, or that scene would open paused (its steps wait for the pause
+    // to end), stopped and silent.
+    askForPause();
 }
 
 void PauseGui::onClick_ControlGyro() { applyScheme(0); }
@@ -253,6 +274,7 @@ SL_REGISTER_COMPONENT(PauseGui) {
         .field("textQuality", &P::textQuality)
         .field("textControl", &P::textControl)
         .field("btRetryingMission", &P::btRetryingMission)
+        .field("btReplay", &P::btReplay)
         .field("imgCtrlButton", &P::imgCtrlButton)
         .field("imgCtrlWheel", &P::imgCtrlWheel)
         .field("imgCtrlGyro", &P::imgCtrlGyro)
@@ -267,6 +289,7 @@ SL_REGISTER_COMPONENT(PauseGui) {
         .handler("askForPause", &P::askForPause)
         .handler("onClick_Resume", &P::onClick_Resume)
         .handler("onClick_Restart", &P::onClick_Restart)
+        .handler("onClick_Replay", &P::onClick_Replay)
         .handler("onClick_ControlGyro", &P::onClick_ControlGyro)
         .handler("onClick_ControlButton", &P::onClick_ControlButton)
         .handler("onClick_ControlWheel", &P::onClick_ControlWheel)

@@ -1,7 +1,8 @@
 #pragma once
 // The pause dialog: resume, restart, the settings (steering scheme, quality, hand) applied at
-// once, and the exits to the garage, the menu and the level again. Opened by its button, the
-// back key and the application losing focus.
+// once, and the exits to the garage, the menu and the level again. During a race, REPLAY keeps
+// the run so far as the level's last run and watches it. Opened by its button, the back key and
+// the application losing focus.
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
@@ -22,6 +23,7 @@ public:
     sl::Ref<sl::Text> textQuality;
     sl::Ref<sl::Text> textControl;
     sl::Ref<sl::GameObject> btRetryingMission;
+    sl::Ref<sl::GameObject> btReplay;  // shown while a race is under way
     sl::Ref<sl::UiImage> imgCtrlButton, imgCtrlWheel, imgCtrlGyro;
     std::string ctrlButton1, ctrlButton2, ctrlWheel1, ctrlWheel2, ctrlGyro1, ctrlGyro2;  // sprites
     sl::Ref<sl::Toggle> optLefthand;
@@ -39,6 +41,8 @@ public:
     void InitPauseDiag();
     void onClick_Resume();
     void onClick_Restart();
+    /// Keeps the run so far (up to the pause) as the level's last run and watches it.
+    void onClick_Replay();
     void onClick_ControlGyro();
     void onClick_ControlButton();
     void onClick_ControlWheel();

@@ -265,6 +265,83 @@ TEST_F(ReplayTest, TheWinPanelReplaysTheRunScrubsStepsAndLeadsBackToTheLevel) {
     EXPECT_GT(std::abs(z1 - z0), 5) << "the player drives the car again";
 }
 
+// A run that ends without a win is watched from the pause panel, whose REPLAY keeps the run
+// up to that pause as the level's last run. The pause and the press on REPLAY are not part of
+// it (an earlier pause is); before the race starts there is no run and no REPLAY. Both exits
+// lead on: RETRY to the level from its start, MENU to the garage.
+TEST_F(ReplayTest, ThePausePanelReplaysTheRunSoFarAndLeadsOn) {
+    struct Case {
+        const char* exit;
+        const char* scene;
+    };
+    for (const Case c : {Case{"RETRY", "GT"}, Case{"MENU", "Garage"}}) {
+        SCOPED_TRACE(c.exit);
+        const fs::path data = dir / c.exit;
+        const std::string script = std::string(R"({"events": [
+          {"t": 1.0, "key": "escape", "down": true}, {"t": 1.05, "key": "escape", "down": false},
+          {"t": 1.3, "click": "RaceUI/Canvas/PauseUI/BtResume"},
+          {"t": 2.5, "key": "up", "down": true},
+          {"t": 8.0, "key": "escape", "down": true}, {"t": 8.05, "key": "escape", "down": false},
+          {"t": 8.5, "click": "RaceUI/Canvas/PauseUI/BtReplay"},
+          {"t": 20.2, "click": "ReplayViewer/)") + c.exit + R"("}]})";
+        std::ofstream(dir / "pause.json") << script;
+        auto r = run({"--headless", "--scene", "GT", "--data-dir", data.string(), "--script",
+                      (dir / "pause.json").string(), "--pref", "int:CurrentLevelGT=0", "--run-seconds", "24",
+                      "--dump-every", "0.5", (dir / "pause.jsonl").string()});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::vector<Json> dumps = lines(dir / "pause.jsonl");
+        ASSERT_EQ(dumps.size(), 48u);
+        auto at = [&](double t) { return dumps[size_t(std::lround(t * 2)) - 1]; };
+        auto replayShown = [](const Json& d) { return d["objects"]["RaceUI/Canvas/PauseUI/BtReplay"]["active"]; };
+        ASSERT_EQ(at(1.0)["config"]["Step"], 3) << "paused before the race";
+        EXPECT_EQ(replayShown(at(1.0)), false) << "no run to watch before the race starts";
+        ASSERT_EQ(at(8.0)["config"]["Step"], 3) << "paused in the race";
+        EXPECT_EQ(replayShown(at(8.0)), true);
+
+        std::ifstream lastFile(data / "replays" / "GT-0-last.json");
+        ASSERT_TRUE(lastFile) << "REPLAY stored no last run";
+        const Json last = Json::parse(lastFile);
+        EXPECT_FALSE(last["race"]["finished"].get<bool>());
+        double duration = 0;
+        for (const Json& f : last["frames"]) duration += f[0].get<double>() * f[1].get<double>();
+        if (std::string(c.scene) == "GT") {
+            // The level played again is a new run, which replaces it as the last run.
+            EXPECT_LT(duration, 24 - 20.2);
+        } else {
+            EXPECT_GT(duration, 7.9);
+            EXPECT_LT(duration, 8.0) << "the run ends where the pause began";
+            int escapes = 0;
+            for (const Json& e : last["events"]) {
+                EXPECT_FALSE(e.contains("click") && e["click"] == "RaceUI/Canvas/PauseUI/BtReplay");
+                if (e.value("key", "") == "escape" && e["down"] == true) ++escapes;
+            }
+            EXPECT_EQ(escapes, 1) << "the pause before the race is part of the run, the last one is not";
+        }
+
+        // The viewing plays the run as it was driven, to the bit (the ad banner is the live
+        // game's, kept across scene loads), and ends racing, not paused.
+        for (double t = 0.5; t <= 7.5; t += 0.5) {
+            const Json& live = at(t);
+            const Json& shown = at(8.5 + t);
+            ASSERT_EQ(shown["time"], live["time"]) << t;
+            EXPECT_EQ(shown["config"], live["config"]) << t;
+            for (const auto& [path, o] : live["objects"].items()) {
+                if (path.rfind("AdScreen", 0) == 0) continue;
+                EXPECT_TRUE(o == shown["objects"].value(path, Json())) << path;
+            }
+        }
+        EXPECT_EQ(at(20.0)["config"]["Step"], 1) << "the run shown to its end has no pause in it";
+
+        const Json& back = at(21.0);
+        EXPECT_EQ(back["scene"], c.scene);
+        EXPECT_NE(r.output.find(std::string("Replay left for ") + c.scene), std::string::npos) << r.output;
+        EXPECT_GT(back["time"].get<double>(), at(8.0)["time"].get<double>()) << "the game's clock goes on";
+        if (std::string(c.scene) == "GT") {
+            EXPECT_NE(at(24.0)["config"]["Step"], 3) << "the level runs again";
+        }
+    }
+}
+
 // A free run down the ramp is kept like a story race: its win stores the level's last and best
 // runs, from the parking lot on (the walk to the car and the get-in are part of the run), and
 // the stored run replays into that win.

@@ -152,14 +152,15 @@ def pause_panel():
     pg = "PauseBox"
     buttons = [("BtResume", "RESUME", "onClick_Resume", "#6fd66f"),
                ("BtRestart", "RESTART", "onClick_Restart", ORANGE),
+               ("BtReplay", "REPLAY", "onClick_Replay", "#5aa0ff"),
                ("BtSetting", "SETTINGS", "onClickSetting", "#9fd8ff"),
                ("BtGarage", "GARAGE", "onClickGara", "#d9d9d9"),
                ("BtMenu", "MENU", "onClickQuit", "#d9d9d9")]
     kids = [ui("Dim", full(), image(None, "#00000099", raycast=True), {"type": "CanvasGroup"}),
-            panel("Box", rt(size=(340, 400)), group=True, children=[
-                label("Title", rt((0.5, 1), size=(300, 50), pos=(0, -36)), "PAUSE", size=36, bold=True)])]
+            panel("Box", rt(size=(340, 440)), group=True, children=[
+                label("Title", rt((0.5, 1), size=(300, 50), pos=(0, -32)), "PAUSE", size=36, bold=True)])]
     for k, (name, caption, handler, color) in enumerate(buttons):
-        kids.append(button(name, caption, rt(size=(260, 50), pos=(0, 110 - k * 60)),
+        kids.append(button(name, caption, rt(size=(260, 46), pos=(0, 135 - k * 56)),
                            call(pg, "PauseGui", handler), color))
     kids.append(settings_panel(pg))
     kids.append(sound_panel())
@@ -279,7 +280,7 @@ def race_ui():
         "imgCtrlGyro": ref("Canvas/PauseUI/SettingUI/BtGyro"),
         "ctrlButton1": "ui/ButtonPressed", "ctrlButton2": "ui/Button", "ctrlWheel1": "ui/ButtonPressed",
         "ctrlWheel2": "ui/Button", "ctrlGyro1": "ui/ButtonPressed", "ctrlGyro2": "ui/Button",
-        "optLefthand": ref("Canvas/PauseUI/SettingUI/OptLefthand"),
+        "optLefthand": ref("Canvas/PauseUI/SettingUI/OptLefthand"), "btReplay": ref("Canvas/PauseUI/BtReplay"),
         "sliderQuality": ref("Canvas/PauseUI/SettingUI/SliderQuality")}])
     # BackGroudAudio is the scene's "Music", found at start.
     sound_setting = obj("SoundSetting", components=[{
