@@ -709,7 +709,8 @@ void ReplaySession::drawControls(DebugGui& gui) {
     const Layout l = layout(screen.x, screen.y, v.exits);
     const float s = l.scale;
     gui.setDepth(-2000);  // over the game's own GUI
-    gui.fill({0, l.clock.y - 6 * s, screen.x, screen.y - l.clock.y + 6 * s}, {0.04f, 0.05f, 0.08f, 0.9f});
+    // Opaque: the game's own read-outs along the bottom would show through a see-through bar.
+    gui.fill({0, l.clock.y - 6 * s, screen.x, screen.y - l.clock.y + 6 * s}, {0.04f, 0.05f, 0.08f, 1});
     gui.label({l.clock.x + 4 * s, l.clock.y + 9 * s, l.clock.width - 8 * s, l.clock.height - 10 * s}, clockText());
     // The scrub bar: the part played, and a knob at the time shown.
     const double k = duration() > 0 ? std::clamp(time() / duration(), 0.0, 1.0) : 0.0;

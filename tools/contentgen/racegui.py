@@ -125,7 +125,8 @@ def hud():
                                bold=True)])
     # The read-out's own sizes (a size-50 unit under the number) are drawn at 40 %.
     speed["children"][0]["transform"] = {"scale": [0.4, 0.4, 1]}
-    level_time = label("TimePlay", rt((0, 0.5), size=(150, 70), pos=(80, 40)), "", size=16, color="#e0e0e0",
+    # Left, between the checkpoint split popup above it and the touch controls below it.
+    level_time = label("TimePlay", rt((0, 0.5), size=(150, 70), pos=(80, 0)), "", size=16, color="#e0e0e0",
                        bold=True)
     pause = icon_button("BtPause", "ui/IconPause", rt((1, 1), size=(52, 52), pos=(-36, -40)),
                         call(".", "ManageDialog", "OnCickPauseBT"))
@@ -314,8 +315,9 @@ def countdown():
 
 
 def checkpoint_time():
-    # Left of centre, clear of the message line and of the car.
-    return ui("CheckpointTime", rt(size=(230, 66), pos=(-270, 80)), image("ui/Panel", "#1c2333c0", sliced=True), {
+    # Left of centre, clear of the message line, of the car, of the checkpoint counter above it
+    # (down to 16:9 screens) and of the level time below it.
+    return ui("CheckpointTime", rt(size=(230, 66), pos=(-270, 72)), image("ui/Panel", "#1c2333c0", sliced=True), {
         "type": "CheckpointTime", "txtTime": ref("Time"), "txtDeltatime": ref("Delta"),
         "colorRed": "#ff5a4d", "colorGreen": "#5dff6a"}, children=[
         label("Time", rt(size=(220, 36), pos=(0, 12)), "", size=28, bold=True),
