@@ -42,6 +42,10 @@ void ManageGUI::awake() {
     SetControlRect();
 }
 
+// The focus switch that shows the right control group may have run before this registered
+// itself (the scene's first focus is set while objects wake up): match the control now.
+void ManageGUI::start() { ChangeControl(); }
+
 void ManageGUI::ComputeSizes() {
     float r = Config::WidthRatio;
     size_Pad = 198 * r;

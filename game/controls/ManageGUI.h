@@ -39,6 +39,7 @@ public:
     float rehausseControl = 0;   // pixels: extra lift of the lower controls (set per scene)
 
     void awake() override;
+    void start() override;
 
     /// Places the five widgets for the screen and the hand option, and starts them.
     void SetControlRect();

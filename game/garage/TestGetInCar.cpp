@@ -60,7 +60,14 @@ void TestGetInCar::start() {
     for (int i = 0; i < int(LevelMega.size()); ++i) show(LevelMega[size_t(i)], i == CurrentLevel);
 }
 
-void TestGetInCar::update() { ShowCoins(); }
+void TestGetInCar::update() {
+    ShowCoins();
+    // The coin corner (the first label's panel) shares the top right with the shop panels on
+    // foot and with the race's nitro gauge while driving: it gives way to the race.
+    if (sl::Text* t = TextCoin1.get())
+        if (sl::Transform* corner = t->transform().parent())
+            corner->gameObject().setActive(Config::PlayerControl != PlayerControlEnum::Car);
+}
 
 void TestGetInCar::ShowCoins() {
     std::string coins = std::to_string(StoredKeys::Coin.read(engine().prefs()));

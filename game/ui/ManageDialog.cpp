@@ -74,6 +74,11 @@ void ManageDialog::update() {
         timeRemaining += time().deltaTime();
         if (sl::Text* t = TimePlay.get()) t->setText(TimePlayText(timeRemaining));
     }
+    // The speed box (the read-out's parent panel) belongs to driving: on foot it would only
+    // ever read zero.
+    if (sl::Text* s = SpeedText.get())
+        if (sl::Transform* box = s->transform().parent())
+            box->gameObject().setActive(Config::PlayerControl == PlayerControlEnum::Car);
     if (Config::PlayerControl == PlayerControlEnum::Character) {
         if (sl::Text* s = SpeedText.get()) s->setText("0\n<size=50>KM/H</size>");
         if (sl::Text* t = TimePlay.get()) t->gameObject().setActive(false);

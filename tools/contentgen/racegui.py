@@ -119,8 +119,10 @@ def hud():
               bold=True),
         label("NoNos", rt((0.5, 0.5), size=(176, 24), pos=(0, -7)), "NO NITRO", size=18, color="#ff5a4d",
               bold=True)])
-    penalty = label("TextPenality", rt((0.5, 1), size=(300, 70), pos=(0, -120)), "", size=30, bold=True)
-    speed = ui("Speed", rt((0.5, 0), size=(160, 70), pos=(0, 92)), image("ui/Panel", "#1c233399", sliced=True),
+    # The bottom of the screen belongs to the touch controls (their size follows the screen's
+    # density), so the speed read-out sits under the clock and the message line below it.
+    penalty = label("TextPenality", rt((0.5, 1), size=(300, 70), pos=(0, -200)), "", size=30, bold=True)
+    speed = ui("Speed", rt((0.5, 1), size=(160, 70), pos=(0, -112)), image("ui/Panel", "#1c233399", sliced=True),
                children=[label("SpeedText", rt(size=(380, 170)), "0\n<size=50>KM/H</size>", size=90,
                                bold=True)])
     # The read-out's own sizes (a size-50 unit under the number) are drawn at 40 %.
