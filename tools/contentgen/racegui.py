@@ -128,7 +128,7 @@ def hud():
     # The read-out's own sizes (a size-50 unit under the number) are drawn at 40 %.
     speed["children"][0]["transform"] = {"scale": [0.4, 0.4, 1]}
     # Left, between the checkpoint split popup above it and the touch controls below it.
-    level_time = label("TimePlay", rt((0, 0.5), size=(150, 70), pos=(80, 0)), "", size=16, color="#e0e0e0",
+    level_time = label("TimePlay", rt((0, 0.5), size=(150, 70), pos=(80, -10)), "", size=16, color="#e0e0e0",
                        bold=True)
     pause = icon_button("BtPause", "ui/IconPause", rt((1, 1), size=(52, 52), pos=(-36, -40)),
                         call(".", "ManageDialog", "OnCickPauseBT"))
