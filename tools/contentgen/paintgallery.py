@@ -37,8 +37,7 @@ TEXTURES = {"stripes": 1, "carbon": 2, "camo": 3, "flames": 4, "chequer": 5}
 # What the player does to each car. "strokes": (colour, [(x0, y0, x1, y1), ...]) in screen
 # pixels of the paint view; "decals": (name, x, y, size 0.05..1, turn degrees).
 LOOKS = [
-    # Race numbers are brushed by hand, a stroke at a time: the digit decals show flipped top to
-    # bottom on the car's sides.
+    # The race number is brushed by hand, a stroke at a time.
     {"repaint": "#1a3fd8", "brush": 0.45,
      "strokes": [("#ff2020", [(270, 172, 570, 172)]), ("#ffffff", [(402, 234, 456, 234), (456, 234, 418, 182)])],
      "decals": [("Sunburst", 320, 205, 0.3, 0)]},

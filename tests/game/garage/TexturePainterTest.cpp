@@ -15,6 +15,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "game/garage/CarPaintFile.h"
 
@@ -397,6 +398,83 @@ TEST_P(PainterBake, StampsShowOverTheWholeTexture) {
     sl::Image img = painter->bakedTexture()->toImage();
     for (float y : ys)
         for (float x : {1.0f, -1.0f}) EXPECT_TRUE(near(pixel(img, uvAt({x, y})), kBlack, 8)) << x << ", " << y;
+}
+
+// A decal put on a real car's side reads the right way up there and is not mirrored: its
+// top toward the roof and its left toward the viewer's left, on both sides. The ray's texture
+// coordinate, the body's layout, the canvas camera, the sprite and the read-back must all agree.
+TEST_P(PainterBake, ADecalOnACarSideKeepsItsTopUpAndItsLeftLeft) {
+    ASSERT_TRUE(startBackend());
+    std::string error;
+    auto mesh = engine->resources().loadAsset<sl::Mesh>("meshes/car/SmashCar0Body", error);
+    ASSERT_NE(mesh, nullptr) << error;
+    auto shape = std::make_shared<sl::MeshShape>();
+    shape->positions = mesh->positions;
+    shape->indices = mesh->indices;
+    shape->uvs = mesh->uvs;
+    const sl::Vec3 car(0, 0, 20);  // clear of the fixture's panel
+    sl::GameObject& surface = scene().createObject("PaintSurface");
+    surface.setLayer(kCarLayer);
+    surface.transform().setPosition(car);
+    surface.addComponent<sl::MeshCollider>().setMesh(shape);
+
+    // Quadrants of the sticker: top left red, top right green, bottom left black, bottom right
+    // yellow; none of them is in the base's top half, where the sides are.
+    const sl::Color yellow{1, 1, 0, 1};
+    auto sticker = std::make_shared<sl::Sprite>(quadrants(64, kBlack, yellow, kRed, kGreen), 160.0f);
+    painter->SetBrushMode(Mode::DECAL);
+    painter->SetDecalSprite(sticker);
+    painter->SetDecalSize(1);  // 0.1 of the texture across
+
+    struct Side {
+        const char* name;
+        float x;  // the camera's side of the car
+        sl::Vec3 hit, up, right;
+    };
+    Side sides[] = {{"left", -1, {}, {}, {}}, {"right", 1, {}, {}, {}}};
+    auto* physics = engine->system<sl::PhysicsWorld>();
+    for (Side& side : sides) {
+        sceneCamera->transform().setPosition(car + sl::Vec3(6 * side.x, 0, 0));
+        sceneCamera->transform().setForward({-side.x, 0, 0});
+        physics->syncTransforms();
+        sl::RaycastHit hit;
+        ASSERT_TRUE(physics->raycast(sceneCamera->transform().position(), {-side.x, 0, 0}, 20, 1u << kCarLayer,
+                                     sl::QueryTriggers::Ignore, hit))
+            << side.name;
+        side.hit = hit.point;
+        side.up = sceneCamera->transform().up();
+        side.right = sceneCamera->transform().right();
+        sl::Vec3 s = sceneCamera->worldToScreenPoint(hit.point);
+        pending.push_back({0, sl::TouchPhase::Began, sl::Vec2(s.x, s.y)});
+        frame();
+        pending.push_back({0, sl::TouchPhase::Ended, sl::Vec2(s.x, s.y)});
+        frame();
+        run(0.2);
+    }
+    ASSERT_EQ(painter->allBrushes.size(), 2u);
+    painter->SaveTexture(false);
+    ASSERT_NE(painter->bakedTexture(), nullptr);
+    sl::Image img = painter->bakedTexture()->toImage();
+
+    struct Probe {
+        float right, up;
+        sl::Color want;
+    };
+    const Probe probes[] = {{-1, 1, kRed}, {1, 1, kGreen}, {-1, -1, kBlack}, {1, -1, yellow}};
+    for (const Side& side : sides) {
+        sceneCamera->transform().setPosition(car + sl::Vec3(6 * side.x, 0, 0));
+        sceneCamera->transform().setForward({-side.x, 0, 0});
+        const sl::Vec3 eye = sceneCamera->transform().position();
+        for (const Probe& p : probes) {
+            // A few centimetres off the stamp's centre, well inside one quadrant of the sticker.
+            sl::Vec3 at = side.hit + side.right * (0.07f * p.right) + side.up * (0.07f * p.up);
+            sl::RaycastHit hit;
+            ASSERT_TRUE(physics->raycast(eye, glm::normalize(at - eye), 20, 1u << kCarLayer,
+                                         sl::QueryTriggers::Ignore, hit));
+            EXPECT_TRUE(near(pixel(img, hit.textureCoord), p.want, 24))
+                << side.name << " side, " << (p.up > 0 ? "upper " : "lower ") << (p.right > 0 ? "right" : "left");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PainterBake, ::testing::Values(false, true),
