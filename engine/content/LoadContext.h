@@ -38,12 +38,18 @@ public:
 
     /// Object that relative reference paths start from (prefab root); null: scene absolute.
     GameObject* base = nullptr;
+    /// Component whose field `field` is being read; a reference read now belongs to that field.
+    const void* fieldOwner = nullptr;
     struct PendingRef {
         std::string where;  // message prefix captured when the reference was read
         std::string path;
         GameObject* base;
         const char* kind;
         std::function<bool(GameObject*)> apply;
+        // The field the reference was read into. Reading that field again (an override) drops
+        // it: `apply` points into the field's old value, which the new read has replaced.
+        const void* owner = nullptr;
+        std::string field;
     };
     std::vector<PendingRef>* refs = nullptr;
 

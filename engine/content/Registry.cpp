@@ -276,7 +276,8 @@ void readObjectRef(const Json& j, LoadContext& ctx, const char* kind,
         return ctx.error(std::string("expected a reference {\"ref\": \"Object/Path\"} or null, got ") +
                          j.dump());
     if (!ctx.refs) return ctx.error("references are not allowed here");
-    ctx.refs->push_back({ctx.where(), j["ref"].get<std::string>(), ctx.base, kind, std::move(apply)});
+    ctx.refs->push_back({ctx.where(), j["ref"].get<std::string>(), ctx.base, kind, std::move(apply),
+                         ctx.fieldOwner, ctx.field});
 }
 
 void writeObjectRef(const GameObject* target, Json& j, SaveContext& ctx) {

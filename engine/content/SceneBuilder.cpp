@@ -96,7 +96,9 @@ void Builder::readFields(Component& comp, const ComponentType& type, const Json&
             ctx.error("unknown field '" + key + "'");
             continue;
         }
+        ctx.fieldOwner = &comp;
         f->read(comp, value, ctx);
+        ctx.fieldOwner = nullptr;
     }
     ctx.field.clear();
 }
@@ -191,6 +193,14 @@ void Builder::applyOverrides(GameObject& root, const Json& overrides, LoadContex
             } else {
                 if (fields.contains("enabled") && fields["enabled"].is_boolean())
                     comp->setEnabled(fields["enabled"].get<bool>());
+                // References the prefab read into these fields point into values about to
+                // be replaced; only the override's own references may resolve.
+                if (ctx.refs) {
+                    const Json& replaced = fields;
+                    std::erase_if(*ctx.refs, [&](const LoadContext::PendingRef& r) {
+                        return r.owner == comp && replaced.contains(r.field);
+                    });
+                }
                 readFields(*comp, *type, fields, ctx, true);
             }
             ctx.component.clear();

@@ -141,5 +141,35 @@ TEST_F(ContentTest, BrokenFilesReportFileObjectPathAndEveryFault) {
     fs::remove_all(dir);
 }
 
+// An override replaces the prefab's value whole, references included: a reference the prefab
+// read into the field must neither resolve into the replaced value (freed memory, for lists
+// and event calls) nor fail the load when the prefab's own target is not there.
+TEST_F(ContentTest, AnOverriddenReferenceFieldTakesOnlyTheOverridesReferences) {
+    fs::path dir = fs::temp_directory_path() / ("stuntline-override-test-" + std::to_string(getpid()));
+    fs::create_directories(dir / "scenes");
+    fs::copy(options.contentRoot + "/resources", dir / "resources",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "resources" / "test" / "Aimed.json")
+        << R"({"name": "Aimed", "components": [{"type": "TestProbe", "target": {"ref": "Nowhere"},
+              "wheels": [{"ref": "Nowhere"}, {"ref": "Nowhere"}, {"ref": "Nowhere"}]}]})";
+    std::ofstream(dir / "scenes" / "Overrides.json") << R"({"objects": [
+        {"name": "Spawn"},
+        {"prefab": "test/Aimed", "name": "A", "overrides": {".": {"TestProbe": {
+            "target": {"ref": "Spawn"}, "wheels": [{"ref": "Spawn"}]}}}},
+        {"prefab": "test/Car", "name": "B", "overrides": {".": {"TestProbe": {"wheels": [{"ref": "B/FR"}]}}}}
+    ]})";
+    engine.resources().setContentRoot(dir.string());
+    ASSERT_TRUE(engine.scenes().loadNow("Overrides")) << testing::PrintToString(engine.scenes().lastErrors());
+    GameObject* spawn = engine.scene().find("Spawn");
+    auto* a = engine.scene().find("A")->getComponent<TestProbe>();
+    EXPECT_EQ(a->target.get(), spawn);
+    ASSERT_EQ(a->wheels.size(), 1u);
+    EXPECT_EQ(a->wheels[0].get(), spawn);
+    auto* b = engine.scene().find("B")->getComponent<TestProbe>();
+    ASSERT_EQ(b->wheels.size(), 1u);
+    EXPECT_EQ(b->wheels[0].get(), engine.scene().findByPath("B/FR"));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace sl
