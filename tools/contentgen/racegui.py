@@ -121,14 +121,15 @@ def hud():
               bold=True)])
     # The bottom of the screen belongs to the touch controls (their size follows the screen's
     # density), so the speed read-out sits under the clock and the message line below it.
-    penalty = label("TextPenality", rt((0.5, 1), size=(300, 70), pos=(0, -200)), "", size=30, bold=True)
+    penalty = label("TextPenality", rt((0.5, 1), size=(300, 56), pos=(0, -186)), "", size=26, bold=True)
     speed = ui("Speed", rt((0.5, 1), size=(160, 70), pos=(0, -112)), image("ui/Panel", "#1c233399", sliced=True),
                children=[label("SpeedText", rt(size=(380, 170)), "0\n<size=50>KM/H</size>", size=90,
                                bold=True)])
     # The read-out's own sizes (a size-50 unit under the number) are drawn at 40 %.
     speed["children"][0]["transform"] = {"scale": [0.4, 0.4, 1]}
-    # Left, between the checkpoint split popup above it and the touch controls below it.
-    level_time = label("TimePlay", rt((0, 0.5), size=(150, 70), pos=(80, -10)), "", size=16, color="#e0e0e0",
+    # In the top row between the checkpoint counter and the clock: the middle of the left edge
+    # is the pads' on most screens and densities.
+    level_time = label("TimePlay", rt((0, 1), size=(110, 62), pos=(225, -40)), "", size=16, color="#e0e0e0",
                        bold=True)
     pause = icon_button("BtPause", "ui/IconPause", rt((1, 1), size=(52, 52), pos=(-36, -40)),
                         call(".", "ManageDialog", "OnCickPauseBT"))
