@@ -157,6 +157,30 @@ TEST_F(FreeModeTest, GetInCarTwoRunsTheCountdownAndDrivesIt) {
     EXPECT_FALSE(pickUp->carInUse);
 }
 
+TEST_F(FreeModeTest, TheCoinCornerCarControlsAndSpeedBoxFollowWhoThePlayerControls) {
+    // On foot at car 2, in at 1 s (driving once the countdown is over), out with R at 11.2 s.
+    start(R"([{"t": 1.0, "key": "e", "down": true}, {"t": 1.1, "key": "e", "down": false},
+              {"t": 11.2, "key": "r", "down": true}, {"t": 11.3, "key": "r", "down": false}])",
+          2);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        double t;
+        const char* what;
+        bool coinCorner, carControls, charControls, speedBox;
+    };
+    const Case cases[] = {{0.5, "on foot", true, false, true, false},
+                          {8.0, "driving", false, true, false, true},
+                          {12.0, "out again", true, false, true, false}};
+    for (const Case& c : cases) {
+        runUntil(c.t);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(active("CanvasFree/CoinPanel"), c.coinCorner);
+        EXPECT_EQ(active("InputManager/ALL_Control/CAR_Control"), c.carControls);
+        EXPECT_EQ(active("InputManager/ALL_Control/CHAR_Control"), c.charControls);
+        EXPECT_EQ(active("RaceUI/CanvasUI/Speed"), c.speedBox);
+    }
+}
+
 TEST_F(FreeModeTest, TireShopAtTheCarInReachPreviewsAndUnlocksWithCoins) {
     start(R"([{"t": 1.0, "click": "CanvasFree/GetInCar/BtTires"},
               {"t": 1.3, "click": "CanvasFree/TireUI/Tire3"},
