@@ -17,7 +17,7 @@ constexpr float kRad = 0.017453292f;
 
 void GarageOrbitCamera::onEnable() {
     FromCamera();
-    dragging_ = false;
+    drag_.reset();
 }
 
 void GarageOrbitCamera::FromCamera() {
@@ -34,32 +34,10 @@ void GarageOrbitCamera::FromCamera() {
 void GarageOrbitCamera::lateUpdate() {
     sl::Transform* t = target.get();
     if (!t) return;
-    sl::Input& in = input();
-    sl::UiSystem* ui = engine().system<sl::UiSystem>();
-    // One pointer: the first touch, else the mouse.
-    bool down = false, began = false;
-    sl::Vec2 at{0, 0};
-    int pointer = sl::kMousePointerId;
-    if (in.touchCount() > 0) {
-        const sl::Touch& touch = in.touch(0);
-        pointer = touch.fingerId;
-        at = touch.position;
-        down = touch.phase != sl::TouchPhase::Ended && touch.phase != sl::TouchPhase::Canceled;
-        began = touch.phase == sl::TouchPhase::Began;
-    } else {
-        at = in.mousePosition();
-        down = in.getMouseButton(0);
-        began = in.getMouseButtonDown(0);
-    }
-    if (began) {
-        dragging_ = !(ui && ui->isPointerOverWidget(pointer));
-        last_ = at;
-    }
-    if (!down) dragging_ = false;
+    sl::Vec2 d{0, 0};
+    const bool dragging = drag_.update(input(), engine().system<sl::UiSystem>(), d);
     float dt = time().deltaTime();
-    if (dragging_) {
-        sl::Vec2 d = at - last_;
-        last_ = at;
+    if (dragging) {
         yaw += d.x * xSpeed;
         pitch -= d.y * ySpeed;
         sinceDrag_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "game/controls/ScreenDrag.h"
 
 namespace sl {
 class Transform;
@@ -27,7 +28,6 @@ public:
 
 private:
     void FromCamera();
-    bool dragging_ = false;
-    sl::Vec2 last_{0, 0};
+    ScreenDrag drag_;
     float sinceDrag_ = 100;
 };

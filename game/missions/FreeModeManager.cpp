@@ -219,30 +219,8 @@ void FreeModeManager::lateUpdate() {
 }
 
 void FreeModeManager::DragView() {
-    sl::Input& in = input();
-    sl::UiSystem* ui = engine().system<sl::UiSystem>();
-    bool down = false, began = false;
-    sl::Vec2 at{0, 0};
-    int pointer = sl::kMousePointerId;
-    if (in.touchCount() > 0) {
-        const sl::Touch& touch = in.touch(0);
-        pointer = touch.fingerId;
-        at = touch.position;
-        down = touch.phase != sl::TouchPhase::Ended && touch.phase != sl::TouchPhase::Canceled;
-        began = touch.phase == sl::TouchPhase::Began;
-    } else {
-        at = in.mousePosition();
-        down = in.getMouseButton(0);
-        began = in.getMouseButtonDown(0);
-    }
-    if (began) {
-        dragging_ = !(ui && ui->isPointerOverWidget(pointer));
-        lastPointer_ = at;
-    }
-    if (!down) dragging_ = false;
-    if (!dragging_) return;
-    const sl::Vec2 d = at - lastPointer_;
-    lastPointer_ = at;
+    sl::Vec2 d{0, 0};
+    if (!drag_.update(input(), engine().system<sl::UiSystem>(), d)) return;
     // As the garage's orbit: sideways turns the view round the car, up lowers it.
     RotateView(-d.y * TOUCH_SCALE_FACTOR, d.x * TOUCH_SCALE_FACTOR);
 }

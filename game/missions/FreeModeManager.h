@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "game/controls/ScreenDrag.h"
 
 namespace sl {
 class AudioSource;
@@ -103,6 +104,5 @@ private:
     /// In a shop view, a drag (one finger or the mouse, not begun on a widget) turns the view.
     void DragView();
 
-    bool dragging_ = false;
-    sl::Vec2 lastPointer_{0, 0};
+    ScreenDrag drag_;
 };

@@ -3,34 +3,16 @@
 smoothly to the rim, so stamps laid along a stroke blend into one soft line.
 
 Run it from anywhere to write it again: python3 content/textures/painter/make_textures.py
-Only the standard library is used, so the picture can be remade on any machine.
+It uses the content generator's PNG writer (standard library only).
 """
 import os
-import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "contentgen"))
+from common import write_png  # noqa: E402
+
 SIZE = 64
-
-
-def write_png(path, width, height, pixels):
-    """pixels: rows top to bottom of (r, g, b, a) floats in 0..1."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes(max(0, min(255, round(c * 255))) for c in (r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def brush(x, y):
@@ -42,5 +24,4 @@ def brush(x, y):
 
 
 if __name__ == "__main__":
-    write_png(os.path.join(HERE, "Brush.png"), SIZE, SIZE,
-              [[brush(x, y) for x in range(SIZE)] for y in range(SIZE)])
+    write_png(os.path.join(HERE, "Brush.png"), SIZE, SIZE, brush, alpha=True)
